@@ -2,30 +2,37 @@
 
 #include <algorithm>
 
-namespace {
-
 // `t` and `span` later, or the end of time: a connection is ended as at the end of time
 // when nothing is sent any more.
-AnswerPace::Clock::time_point later(AnswerPace::Clock::time_point t, AnswerPace::Clock::duration span) {
-    return t > AnswerPace::Clock::time_point::max() - span ? AnswerPace::Clock::time_point::max() : t + span;
+AnswerPace::Clock::time_point AnswerPace::later(Clock::time_point t, Clock::duration span) {
+    return t > Clock::time_point::max() - span ? Clock::time_point::max() : t + span;
 }
 
-}  // namespace
-
 void AnswerPace::owe(std::uint64_t bytes, std::uint64_t owed, Clock::time_point now) {
-    // Time paid for and not used is kept: a client that has taken all it was sent may
-    // still be reading it.
-    if (owed == bytes) lastStep_ = now;
-    deadline_ = std::max(deadline_, later(now, rules_.time + timeFor(owed)));
+    if (owed == bytes) {
+        paidUntil_ = std::max(paidUntil_, later(now, rules_.patience));
+        forgivable_ = rules_.recovery;
+        deadline_ = later(now, rules_.time + timeFor(bytes));
+    } else {
+        // An answer added behind others adds its own time, so that pipelined answers taken
+        // under the pace still meet a deadline.
+        deadline_ = later(deadline_, timeFor(bytes));
+    }
 }
 
 void AnswerPace::took(std::uint64_t bytes, Clock::time_point now) {
-    lastStep_ = now;
-    paidUntil_ = std::min(later(std::max(paidUntil_, now), timeFor(bytes)), later(now, timeFor(rules_.longestStep)));
+    pay(timeFor(bytes), now);
+    forgivable_ += timeFor(bytes);
 }
 
-AnswerPace::Clock::time_point AnswerPace::stalledAt() const {
-    return std::max(later(lastStep_, rules_.patience), later(paidUntil_, rules_.slack));
+void AnswerPace::forgive(Clock::duration span, Clock::time_point now) {
+    span = std::min(span, forgivable_);
+    forgivable_ -= span;
+    pay(span, now);
+}
+
+void AnswerPace::pay(Clock::duration span, Clock::time_point now) {
+    paidUntil_ = std::min(later(paidUntil_, span), later(now, timeFor(rules_.longestStep)));
 }
 
 // In milliseconds, so that a step of a few bytes still pays for its part.

@@ -1,14 +1,15 @@
 #include "AnswerWriter.h"
 
 #include <linux/sockios.h>
+#include <linux/tcp.h>  // the kernel's own `tcp_info`, with the window its peer offers
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 
 namespace {
 
@@ -20,6 +21,13 @@ constexpr std::uint64_t kReadOutBytes = 4 * 1024 * 1024;
 // Buffer room kept for a connection between answers: thousands of them would otherwise
 // each hold the capacity of their largest answer.
 constexpr std::size_t kKeptRoom = 4 * 1024;
+// The longest span between two looks that may be forgiven at once.
+constexpr auto kLongestLook = std::chrono::seconds(1);
+// How long a client may go without acknowledging anything and still be taken to be
+// acknowledging what arrives while lost segments are resent: twice its round trip, within
+// these bounds (a full-sized segment takes a second over a link of 12 kbit/s).
+constexpr std::uint32_t kShortestAckGapMs = 1500;
+constexpr std::uint32_t kLongestAckGapMs = 4000;
 
 const char* reasonPhrase(int status) {
     switch (status) {
@@ -117,12 +125,20 @@ bool AnswerWriter::flush(Clock::time_point now) {
     return true;
 }
 
+// Between two looks that find nothing more taken, time in which the kernel was resending
+// lost segments is forgiven; a look is made every round, so a span longer than a second
+// is not taken for one.
 bool AnswerWriter::look(Clock::time_point now) {
+    const Clock::duration since = std::clamp<Clock::duration>(now - lookedAt_, Clock::duration::zero(), kLongestLook);
+    lookedAt_ = now;
     const std::uint64_t taken = written_ - std::min(unacknowledged(), written_);
-    if (taken <= taken_) return false;
-    pace_.took(taken - taken_, now);
-    taken_ = taken;
-    return true;
+    if (taken > taken_) {
+        pace_.took(taken - taken_, now);
+        taken_ = taken;
+        return true;
+    }
+    if (taken_ < written_ && recoveringLoss()) pace_.forgive(since, now);
+    return false;
 }
 
 void AnswerWriter::sendLast(const Response& response, Clock::time_point now) {
@@ -187,6 +203,23 @@ std::uint64_t AnswerWriter::drop(int fd, int reads, bool& ended) {
 std::uint64_t AnswerWriter::unacknowledged() const {
     int bytes = 0;
     return ::ioctl(fd_, SIOCOUTQ, &bytes) == 0 && bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
+}
+
+// Losses are resent (and a client acknowledging out of order is in disorder) only on the
+// strength of the client's own acknowledgements, selective or duplicate; once they stop
+// coming for longer than a segment takes over a slow link, or its window is shut, the
+// client is not taking what arrives, whatever the kernel still tries.
+bool AnswerWriter::recoveringLoss() const {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) return false;
+    const bool resending = info.tcpi_ca_state == TCP_CA_Disorder || info.tcpi_ca_state == TCP_CA_Recovery ||
+                           info.tcpi_ca_state == TCP_CA_Loss || info.tcpi_lost > 0 || info.tcpi_retrans > 0;
+    const bool windowShut =
+        size >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd && info.tcpi_snd_wnd == 0;
+    const std::uint32_t ackGap =
+        std::clamp<std::uint32_t>(info.tcpi_rtt / 1000 * 2, kShortestAckGapMs, kLongestAckGapMs);
+    return resending && !windowShut && info.tcpi_last_ack_recv <= ackGap;
 }
 
 std::uint64_t AnswerWriter::unsentInKernel() const {

@@ -4,7 +4,9 @@
 // the connection's; the writer sends on it and, at the end, closes it.
 //
 // It follows how the client takes its answers: the bytes the client's side has
-// acknowledged, and at what pace (`AnswerPace`). The kernel is asked to hold only a little of
+// acknowledged, and at what pace (`AnswerPace`), and whether the time its side took
+// nothing was spent resending what a lossy link dropped while the client went on
+// acknowledging what arrived (the kernel's state of the connection). The kernel is asked to hold only a little of
 // a connection's answers unsent (`kBacklog`), so that a client that leaves them unread
 // cannot pile up much of the host's memory: the rest waits in the writer, and the server
 // takes no further request from the connection while the kernel holds that much.
@@ -63,8 +65,6 @@ public:
     Clock::time_point stalledAt() const { return pace_.stalledAt(); }
     // By when the client must have taken all it is owed.
     Clock::time_point deadline() const { return pace_.deadline(); }
-    // Once the client owes nothing: when it was seen to have taken the last of it.
-    Clock::time_point settledAt() const { return pace_.lastStep(); }
 
     // Sends what is still owed of the answers queued and then `response` at `now`, as the
     // last the client hears, ends the output and reads what the client has sent so far.
@@ -95,16 +95,20 @@ private:
     // those the kernel has not yet sent.
     std::uint64_t unacknowledged() const;
     std::uint64_t unsentInKernel() const;
+    // Whether the kernel is resending what was lost on the way to a client that goes on
+    // acknowledging what arrives.
+    bool recoveringLoss() const;
 
     int fd_;
     AnswerPace pace_;
     bool paced_ = false;  // the kernel holds at most `kBacklog` unsent (a TCP socket)
     std::string output_;  // queued; cleared once all of it is sent
     std::size_t sent_ = 0;
-    std::uint64_t written_ = 0;    // handed to the kernel, in all
-    std::uint64_t taken_ = 0;      // of those, acknowledged by the client's side at the last look
-    std::uint64_t lastBytes_ = 0;  // of the status the connection ends with, once sent
-    bool ended_ = false;           // the output is ended, the end counted as a byte sent
-    std::uint64_t readOut_ = 0;    // bytes of the client's read out since
-    bool backedUp_ = false;        // at the last flush, the kernel held more than it is asked to
+    std::uint64_t written_ = 0;     // handed to the kernel, in all
+    std::uint64_t taken_ = 0;       // of those, acknowledged by the client's side at the last look
+    Clock::time_point lookedAt_{};  // the last look
+    std::uint64_t lastBytes_ = 0;   // of the status the connection ends with, once sent
+    bool ended_ = false;            // the output is ended, the end counted as a byte sent
+    std::uint64_t readOut_ = 0;     // bytes of the client's read out since
+    bool backedUp_ = false;         // at the last flush, the kernel held more than it is asked to
 };

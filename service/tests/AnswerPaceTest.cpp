@@ -55,25 +55,49 @@ TEST(AnswerPaceTest, aReaderAtThePaceKeepsItsPlaceBetweenTheStepsOfItsWindow) {
 }
 
 // A client that has taken nothing since it began to be owed has its patience for the
-// round trip of its first bytes; one that takes its window and then nothing more stops
-// as soon as what its window took would have been read at the pace and the slack has
-// passed, and never sooner than its patience after its last step; one that takes much at
-// once has banked no more than the longest step pays for.
-TEST(AnswerPaceTest, aClientThatStopsTakingHasStoppedOnceWhatItTookIsPaidFor) {
+// round trip of its first bytes; one that takes its window and then nothing more falls
+// behind as soon as what its window took would have been read at the pace and the slack
+// has passed; one that takes much at once has banked no more than the longest step pays
+// for.
+TEST(AnswerPaceTest, aClientThatStopsTakingFallsBehindOnceWhatItTookIsPaidFor) {
     const AnswerPace::Rules rules;
     AnswerPace pace(rules);
     pace.owe(40 * KiB, 40 * KiB, kStart);
-    EXPECT_EQ(pace.stalledAt(), kStart + rules.patience);
+    EXPECT_EQ(pace.stalledAt(), kStart + rules.patience + rules.slack);
 
     pace.took(1152, kStart + 10ms);  // a receive buffer of 1 KiB: 1.125 s at the pace
-    EXPECT_EQ(pace.stalledAt(), kStart + 10ms + 1125ms + rules.slack);
+    EXPECT_EQ(pace.stalledAt(), kStart + rules.patience + 1125ms + rules.slack);
     pace.took(100, kStart + 20ms);
-    EXPECT_EQ(pace.stalledAt(), kStart + 10ms + 1222ms + rules.slack);
+    EXPECT_EQ(pace.stalledAt(), kStart + rules.patience + 1222ms + rules.slack);
 
     pace.owe(300 * KiB, 300 * KiB, kStart + 1h);  // owed nothing in between: it begins anew
-    EXPECT_EQ(pace.stalledAt(), kStart + 1h + rules.patience);
+    EXPECT_EQ(pace.stalledAt(), kStart + 1h + rules.patience + rules.slack);
     pace.took(300 * KiB, kStart + 1h);
     EXPECT_EQ(pace.stalledAt(), kStart + 1h + 64s + rules.slack);
+}
+
+// Every step pays for its own bytes and no more, so a client that takes its answers
+// under the pace falls behind for good, however it spaces its steps: the smallest
+// window taken every 1.4 s, 4 KiB every 10 s, or a byte a second.
+TEST(AnswerPaceTest, aReaderUnderThePaceFallsBehindForGood) {
+    struct Steps {
+        std::uint64_t bytes;
+        Clock::duration every;
+    };
+    for (const Steps steps : {Steps{576, 1400ms}, Steps{4 * KiB, 10s}, Steps{1, 1s}}) {
+        AnswerPace pace;
+        pace.owe(130 * KiB, 130 * KiB, kStart);
+        Clock::time_point behind = Clock::time_point::max();  // first seen behind
+        for (Clock::time_point now = kStart; now < kStart + 120s; now += steps.every) {
+            pace.took(steps.bytes, now);
+            if (behind != Clock::time_point::max()) {
+                EXPECT_LE(pace.stalledAt(), now + 1s) << steps.bytes;  // it never catches up
+            } else if (now + steps.every > pace.stalledAt()) {
+                behind = pace.stalledAt();
+            }
+        }
+        EXPECT_LT(behind, kStart + 30s) << steps.bytes;
+    }
 }
 
 // A client that has taken all it was sent may still be reading it: the next answer, added
@@ -84,20 +108,46 @@ TEST(AnswerPaceTest, aNewAnswerKeepsTheTimeTheLastOnePaidFor) {
     pace.owe(16 * KiB, 16 * KiB, kStart);
     pace.took(16 * KiB, kStart + 10ms);
     pace.owe(4 * KiB, 4 * KiB, kStart + 100ms);
-    EXPECT_EQ(pace.stalledAt(), kStart + 10ms + 16s + rules.slack);
+    EXPECT_EQ(pace.stalledAt(), kStart + rules.patience + 16s + rules.slack);
 }
 
-// An answer's deadline grows with what its client is owed when it is added, at the pace,
-// and a later answer never brings it closer.
-TEST(AnswerPaceTest, theDeadlineGrowsWithWhatIsOwed) {
+// An answer's deadline starts when its client begins to be owed, and each answer added
+// behind others adds its own time to it, however late it comes: a client that pipelines
+// requests cannot put it off by asking more.
+TEST(AnswerPaceTest, eachAnswerAddsItsOwnTimeToTheDeadline) {
     const AnswerPace::Rules rules;
     AnswerPace pace(rules);
     pace.owe(130 * KiB, 130 * KiB, kStart);
     EXPECT_EQ(pace.deadline(), kStart + rules.time + 130s);
     pace.owe(KiB, 20 * KiB, kStart + 100s);
-    EXPECT_EQ(pace.deadline(), kStart + rules.time + 130s);
-    pace.owe(KiB, 60 * KiB, kStart + 100s);
-    EXPECT_EQ(pace.deadline(), kStart + 100s + rules.time + 60s);
+    EXPECT_EQ(pace.deadline(), kStart + rules.time + 131s);
+    pace.owe(KiB, 60 * KiB, kStart + 150s);
+    EXPECT_EQ(pace.deadline(), kStart + rules.time + 132s);
+    pace.owe(KiB, KiB, kStart + 1h);  // owed nothing in between: it begins anew
+    EXPECT_EQ(pace.deadline(), kStart + 1h + rules.time + 1s);
+}
+
+// Time spent resending lost segments is not the client's to pay, but at most the
+// recovery allowance and as much again as its bytes paid for is forgiven: a client
+// that provokes resending without taking more gains that much and no more.
+TEST(AnswerPaceTest, timeSpentResendingIsForgivenWithinABound) {
+    const AnswerPace::Rules rules;
+    AnswerPace pace(rules);
+    pace.owe(130 * KiB, 130 * KiB, kStart);
+    pace.took(6 * KiB, kStart + 1s);
+    const Clock::time_point paid = pace.stalledAt();
+    pace.forgive(3s, kStart + 5s);
+    EXPECT_EQ(pace.stalledAt(), paid + 3s);
+    for (int i = 0; i < 100; ++i) pace.forgive(1s, kStart + 10s);
+    EXPECT_EQ(pace.stalledAt(), paid + rules.recovery + 6s);
+    pace.took(2 * KiB, kStart + 11s);  // earns its time again: 2 s to be paid, 2 s to be forgiven
+    pace.forgive(5s, kStart + 12s);
+    EXPECT_EQ(pace.stalledAt(), paid + rules.recovery + 6s + 4s);
+
+    pace.owe(KiB, KiB, kStart + 1h);  // begins anew, with the allowance whole
+    const Clock::time_point anew = pace.stalledAt();
+    pace.forgive(10s, kStart + 1h + 1s);
+    EXPECT_EQ(pace.stalledAt(), anew + rules.recovery);
 }
 
 }  // namespace

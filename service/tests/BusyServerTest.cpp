@@ -853,9 +853,9 @@ TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnec
     }
 }
 
-// An answer whose client has stopped taking it gives way at the cap once what its window
-// took would have been read at the answers' pace and the slack has passed (and never
-// sooner than its patience after), and is reset, so that the kernel drops what it holds
+// An answer whose client has stopped taking it gives way at the cap once its patience for
+// the first bytes and what its window took would have been read at the answers' pace,
+// and the slack has passed, and is reset, so that the kernel drops what it holds
 // for it; until then a newcomer is turned away. The clock moves only once the kernels have
 // done with what was sent, and after a round in which the server has looked at it.
 TEST_F(HandTurnedServerTest, anAnswerGivesWayAtTheCapOnceItsClientHasStoppedTakingIt) {
@@ -874,8 +874,7 @@ TEST_F(HandTurnedServerTest, anAnswerGivesWayAtTheCapOnceItsClientHasStoppedTaki
     clock += 100ms;
     turn();
     const auto paidFor = std::chrono::milliseconds(window * 1000 / static_cast<int>(limits.answer.bytesPerSecond));
-    const auto point = std::max<HttpServer::Clock::duration>(limits.answer.patience, paidFor + limits.answer.slack);
-    clock += point - 200ms;
+    clock += limits.answer.patience + paidFor + limits.answer.slack - 200ms;
     const int early = connectFrom();
     turn();
     EXPECT_TRUE(arrived(early).starts_with("HTTP/1.1 503 "));

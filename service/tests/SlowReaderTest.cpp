@@ -44,7 +44,7 @@ class SlowReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::signal(SIGPIPE, SIG_IGN);
-        limits.connections = 3;  // the reader, one that reads nothing, and one more
+        limits.connections = 4;  // two readers, one that reads nothing, and one more
         limits.headTime = 2s;
         limits.answer.bytesPerSecond *= 4;
         limits.answer.longestStep *= 4;
@@ -83,20 +83,45 @@ int endOf(int fd) {
     }
 }
 
+// A client that reads what has come at `rate` bytes a second from when it asked.
+struct PacedReader {
+    PacedReader(int fd, double rate) : fd(fd), rate(rate) {}
+
+    int fd;
+    double rate;
+    std::string taken;
+    int end = -1;  // 0 for an orderly end, else the error; -1 while open
+
+    void readDue(Clock::duration since) {
+        const auto due = static_cast<std::size_t>(std::chrono::duration<double>(since).count() * rate);
+        char buffer[4096];
+        while (end < 0 && taken.size() < due) {
+            const ssize_t n = ::recv(fd, buffer, std::min(sizeof buffer, due - taken.size()), MSG_DONTWAIT);
+            if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) end = n == 0 ? 0 : errno;
+            if (n <= 0) break;
+        }
+    }
+};
+
 // Four answers taken at a quarter over the pace through a receive buffer of 8 KiB, whose
 // window reopens in steps seconds apart, take longer than an answer's time, and beside
 // them a flood of connections that each send a byte of a head holds every other place at
 // the cap: the reader keeps its place through the steps and between its answers, reads
 // them all whole, and then the orderly end its last asked for. The client that reads none
-// of its answers gives way to the flood within seconds, and is reset.
+// of its answers gives way to the flood within seconds, and is reset; so, a little later,
+// does one that reads them at 40% of the pace through a small buffer, however often its
+// window reopens.
 TEST_F(SlowReaderTest, aClientThatTakesItsAnswersAtThePaceReadsThemWholeBesideAFloodAtTheCap) {
-    const int reader = LoopbackConnection{"127.0.0.1", 8 * 1024}.to(port);
+    const double pace = static_cast<double>(limits.answer.bytesPerSecond);
+    PacedReader reader{LoopbackConnection{"127.0.0.1", 8 * 1024}.to(port), 1.25 * pace};
+    PacedReader underPace{LoopbackConnection{"127.0.0.4", 1024}.to(port), 0.4 * pace};
     const int stopped = LoopbackConnection{"127.0.0.2", 1024}.to(port);
-    ASSERT_GE(reader, 0);
+    ASSERT_GE(reader.fd, 0);
+    ASSERT_GE(underPace.fd, 0);
     ASSERT_GE(stopped, 0);
     const std::string requests = get() + get() + get() + get(true);
-    ::send(reader, requests.data(), requests.size(), MSG_NOSIGNAL);
-    ::send(stopped, requests.data(), requests.size(), MSG_NOSIGNAL);
+    for (const int fd : {reader.fd, underPace.fd, stopped}) ::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
 
     std::atomic<bool> flooding = true;
     std::thread flood([&] {
@@ -114,19 +139,11 @@ TEST_F(SlowReaderTest, aClientThatTakesItsAnswersAtThePaceReadsThemWholeBesideAF
         for (int fd : heads) ::close(fd);
     });
 
-    // Read at the rate from when they were asked, until the end, or for a minute at most.
-    const double rate = 1.25 * static_cast<double>(limits.answer.bytesPerSecond);
-    std::string taken;
-    int end = -1;  // 0 for an orderly end, else the error
-    for (const auto begun = Clock::now(); end < 0 && Clock::now() - begun < 60s; std::this_thread::sleep_for(50ms)) {
-        const auto due = static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - begun).count() * rate);
-        char buffer[4096];
-        while (taken.size() < due) {
-            const ssize_t n = ::recv(reader, buffer, std::min(sizeof buffer, due - taken.size()), MSG_DONTWAIT);
-            if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) end = n == 0 ? 0 : errno;
-            if (n <= 0) break;
-        }
+    // Read at their rates from when they were asked, until the end, or for a minute at most.
+    for (const auto begun = Clock::now(); (reader.end < 0 || underPace.end < 0) && Clock::now() - begun < 60s;
+         std::this_thread::sleep_for(50ms)) {
+        reader.readDue(Clock::now() - begun);
+        underPace.readDue(Clock::now() - begun);
     }
     flooding = false;
     flood.join();
@@ -134,12 +151,12 @@ TEST_F(SlowReaderTest, aClientThatTakesItsAnswersAtThePaceReadsThemWholeBesideAF
     const HttpServer::Response answer = handler.handle(*std::make_unique<HttpServer::Request>());
     const std::string kept = AnswerWriter::serialize(answer, true, false);
     const std::string whole = kept + kept + kept + AnswerWriter::serialize(answer, false, false);
-    EXPECT_EQ(taken.size(), whole.size());
-    EXPECT_TRUE(taken == whole);
-    EXPECT_EQ(end, 0);
+    EXPECT_EQ(reader.taken.size(), whole.size());
+    EXPECT_TRUE(reader.taken == whole);
+    EXPECT_EQ(reader.end, 0);
+    EXPECT_EQ(underPace.end, ECONNRESET) << underPace.taken.size() << " bytes taken";
     EXPECT_EQ(endOf(stopped), ECONNRESET);
-    ::close(reader);
-    ::close(stopped);
+    for (const int fd : {reader.fd, underPace.fd, stopped}) ::close(fd);
 }
 
 }  // namespace
