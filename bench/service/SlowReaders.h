@@ -33,7 +33,7 @@
 #include "ServiceClients.h"
 #include "ServiceProgram.h"
 #include "SqliteScoreStore.h"
-#include "ThrottledLink.h"
+#include "support/ThrottledLink.h"
 #include "Waves.h"
 
 namespace bench {

@@ -1,8 +1,9 @@
 #pragma once
-// Slow links of this machine's own, as a modem's: a network namespace made for the service
-// and one for each link's client, each client's joined to the service's by a pair of
+// Slow links of this machine's own, as a modem's or a weak mobile link's: a network
+// namespace made for the service and one for each link's client, each client's joined to the service's by a pair of
 // virtual Ethernet devices whose both ends send at most so many bits a second (a token
-// bucket with a queue of a few seconds). Made with `ip` and `tc`, which need root; when
+// bucket with a queue of a few seconds, which drops what overflows it, so that TCP meets
+// loss when it sends faster than the link). Made with `ip` and `tc`, which need root; when
 // they cannot be made, `failure` says why. The addresses are of the block kept for
 // examples, 192.0.2.0/24, each link a /30 of it, and reach nothing outside the namespaces,
 // which go when this does.
@@ -18,19 +19,17 @@
 
 #include "support/LoopbackConnection.h"
 
-namespace bench {
-
 class ThrottledLink {
 public:
     ThrottledLink(int bitsPerSecond, int links) {
         const std::string id = std::to_string(::getpid());
-        service_ = "torvane-bench-" + id + "-service";
+        service_ = "torvane-" + id + "-service";
         std::vector<std::string> commands = {"ip netns add " + service_, "ip -n " + service_ + " link set lo up"};
         // A queue of four seconds' bytes at the rate, and at least four full packets.
         const std::string bucket = " root tbf rate " + std::to_string(bitsPerSecond) + "bit burst 1600 limit " +
                                    std::to_string(std::max(bitsPerSecond / 2, 6000));
         for (int i = 0; i < links; ++i) {
-            const std::string client = "torvane-bench-" + id + "-client" + std::to_string(i);
+            const std::string client = "torvane-" + id + "-client" + std::to_string(i);
             const std::string ours = "tvb" + id + "s" + std::to_string(i),
                               theirs = "tvb" + id + "c" + std::to_string(i);
             clients_.push_back(client);
@@ -68,25 +67,37 @@ public:
     // A connection over link `link` to the service's `port` there, with a receive buffer of
     // `receiveBuffer` bytes when given; -1 when it cannot be made.
     int connect(int link, int port, int receiveBuffer) const {
-        const int own = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-        const int theirs = ::open(("/run/netns/" + clients_[link]).c_str(), O_RDONLY | O_CLOEXEC);
         int fd = -1;
-        // Only the calling thread moves, and only while it makes the socket, which stays in
-        // the client's namespace.
-        if (own >= 0 && theirs >= 0 && ::setns(theirs, CLONE_NEWNET) == 0) {
+        within(clients_[link], [&] {
             fd = LoopbackConnection{.receiveBuffer = receiveBuffer, .destination = addresses_[link].c_str()}.to(port);
+        });
+        return fd;
+    }
+    // Runs `run` on the calling thread inside the service's namespace: the sockets it makes
+    // (a listening socket, connections over the namespace's own loopback) stay there.
+    template <typename Run>
+    bool inService(const Run& run) const {
+        return within(service_, run);
+    }
+
+private:
+    // Only the calling thread moves, and only while `run` runs; false when it could not.
+    template <typename Run>
+    static bool within(const std::string& space, const Run& run) {
+        const int own = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+        const int theirs = ::open(("/run/netns/" + space).c_str(), O_RDONLY | O_CLOEXEC);
+        const bool moved = own >= 0 && theirs >= 0 && ::setns(theirs, CLONE_NEWNET) == 0;
+        if (moved) {
+            run();
             if (::setns(own, CLONE_NEWNET) != 0) std::abort();
         }
         if (own >= 0) ::close(own);
         if (theirs >= 0) ::close(theirs);
-        return fd;
+        return moved;
     }
 
-private:
     std::string service_;
     std::vector<std::string> clients_;
     std::vector<std::string> addresses_;  // the service's end of each link
     std::string failure_;
 };
-
-}  // namespace bench
