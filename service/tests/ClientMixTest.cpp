@@ -7,14 +7,18 @@
 // quarter of them, and half the waves of newcomers, come from one network of IPv6
 // addresses, whose connections count together against one address's limit. The clients
 // come and go while the server's clock moves on, so that connections give way at the
-// cap, bodies lapse and answers wait.
+// cap, bodies lapse and answers wait. The clock moves only once the clients' kernels have
+// acknowledged all the server sent them, since the server counts what a client took by
+// what was acknowledged.
 //
 // Through every mix the service must stay up, and every request that got a place must
 // hear a status that its kind of client may hear: each one sent on a connection the
 // server took is answered, unless an answer before it said that the connection closes.
 // A client that keeps its pace (a slow reader, a head in pieces) is never cut off or told
 // it was slow. Once every deadline has passed, the places must all have come back: a full
-// cap of newcomers is let in and answered.
+// cap of newcomers is let in and answered, as many of them as one address may hold coming
+// from the crowd's network, so that a closed connection still counted against its network
+// shows.
 //
 // A failing mix names its seed; TORVANE_CLIENT_MIX=<seed> runs that one alone.
 #include <arpa/inet.h>
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,7 +144,7 @@ public:
         for (std::size_t i = 1; i < pieces_.size(); ++i) gaps_.push_back(pick(random, 50, 200));
     }
     // A newcomer once the mix is over: one page, asked for once it has connected.
-    explicit MixClient(const std::string& request) : kind_(Kind::keepAlive), crowd_(false) {
+    MixClient(const std::string& request, bool crowd) : kind_(Kind::keepAlive), crowd_(crowd) {
         add(request);
         pieces_ = {script_.size()};
     }
@@ -365,6 +370,7 @@ public:
         ForkedService::Options options;
         options.files = static_cast<rlim_t>(pick(random_, 100, 200));
         places_ = options.files - std::min<std::size_t>(64, options.files / 2);
+        perAddress_ = options.limits.connectionsPerAddress;
         service_ = std::make_unique<ForkedService>(options);
         crowd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -406,6 +412,7 @@ private:
     static constexpr int kSteps = 400;
     static constexpr std::size_t kMostClients = 600;
     static constexpr long long kStepMs = 250;  // the most the clock moves before clients act again
+    static constexpr auto kSettleGuard = std::chrono::seconds(5);
 
     // One thing the clients or the clock do.
     bool act() {
@@ -425,13 +432,13 @@ private:
 
     // Moves the clock on by `ms`: while a client keeps to a schedule of its own, in steps
     // after each of which the server turns and such clients act, as they would while time
-    // passes.
+    // passes. Each step waits for the kernels first (see `settle`).
     bool pass(long long ms) {
         while (ms > 0) {
             const bool scheduled =
                 std::any_of(clients_.begin(), clients_.end(), [](const auto& client) { return client->onSchedule(); });
             const long long step = scheduled ? std::min(ms, kStepMs) : ms;
-            if (!service_->advance(std::chrono::milliseconds(step)) || !service_->turn(1)) return false;
+            if (!settle() || !service_->advance(std::chrono::milliseconds(step)) || !service_->turn(1)) return false;
             now_ += step;
             ms -= step;
             for (const auto& client : clients_) {
@@ -441,6 +448,26 @@ private:
             }
         }
         return true;
+    }
+
+    // Waits, in real time, until the clients' kernels have acknowledged all the server has
+    // sent them, turning the server meanwhile: the server counts what a client took by
+    // what was acknowledged, and a client's acknowledgement may be held back a while
+    // (delayed acknowledgements, on a busy machine longer). A client that took its answers
+    // would otherwise be judged by the moved clock to have stopped. A few seconds at most,
+    // so that a connection that never settles cannot hold the test; false only when the
+    // service went down.
+    bool settle() {
+        const auto guard = std::chrono::steady_clock::now() + kSettleGuard;
+        long long bytes = 0;
+        while (service_->inFlight(bytes)) {
+            if (bytes == 0 || std::chrono::steady_clock::now() >= guard) return true;
+            // An acknowledgement raises no event the test could wait on: it looks again
+            // a millisecond on.
+            if (!service_->turn(1)) return false;
+            ::poll(nullptr, 0, 1);
+        }
+        return false;
     }
 
     // A wave of newcomers, taken one by one, that may fill every place; half the waves
@@ -496,17 +523,23 @@ private:
         return fd;
     }
 
-    // Once the mix is over, a full cap of newcomers from as many addresses, each asking
-    // for a page as soon as it has connected, must all be let in and answered whole. They
-    // are all let in before any is answered, so that each holds its place meanwhile: with
-    // a place the mix left taken, the last would be turned away.
+    // Once the mix is over, a full cap of newcomers, each asking for a page as soon as it
+    // has connected, must all be let in and answered whole: as many as one address may
+    // hold from the crowd's network (or all, with fewer places), the rest from as many
+    // fresh addresses. They are all let in before any is answered, so that each holds its
+    // place meanwhile: with a place the mix left taken, the last would be turned away, and
+    // with a connection of the crowd's still counted against its network though closed, the
+    // crowd's last would be told it has too many.
     std::string newcomersFit() {
         std::vector<std::unique_ptr<MixClient>> newcomers;
+        const std::size_t fromCrowd = std::min(perAddress_, places_);
         for (std::size_t i = 0; i < places_; ++i) {
-            auto client = std::make_unique<MixClient>(get("/"));
+            const bool crowd = i < fromCrowd;
+            auto client = std::make_unique<MixClient>(get("/"), crowd);
             const std::string source = "127.1." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1);
-            const int fd = connectFrom(client->connection(), source);
-            if (fd < 0) return "newcomer " + std::to_string(i) + " could not connect";
+            const int fd = crowd ? adoptFromCrowd(client->connection()) : connectFrom(client->connection(), source);
+            if (fd < 0)
+                return "newcomer " + std::to_string(i) + (crowd ? " of the crowd was not taken" : " could not connect");
             client->begin(fd, now_);
             newcomers.push_back(std::move(client));
         }
@@ -546,6 +579,7 @@ private:
 
     Random random_;
     std::size_t places_ = 0;
+    std::size_t perAddress_ = 0;  // connections from one address (or the crowd's network) at most
     std::unique_ptr<ForkedService> service_;
     int crowd_ = -1;  // the test's own listener, where the crowd's connections are made
     int crowdPort_ = 0;

@@ -1,5 +1,6 @@
 #include "support/ForkedService.h"
 
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 
 #include "SqliteScoreStore.h"
 #include "WebService.h"
+#include "support/ServerEnd.h"
 
 namespace {
 
@@ -109,6 +111,9 @@ void ForkedService::obey(int control, HttpServer& server, HttpServer::Clock::tim
             case Op::advance:
                 now += std::chrono::milliseconds(command.argument);
                 break;
+            case Op::inFlight:
+                reply = bytesInFlight();
+                break;
             case Op::work:
                 for (long long i = 0; i < command.argument && server.workOne(); ++i) {
                 }
@@ -131,6 +136,23 @@ void ForkedService::obey(int control, HttpServer& server, HttpServer::Clock::tim
         }
         if (::send(control, &reply, sizeof reply, MSG_NOSIGNAL) != sizeof reply) return;
     }
+}
+
+// Over every TCP socket the child holds. Its descriptors are found by number below its
+// open-file limit rather than listed from /proc: at that limit, the listing could not be
+// opened.
+long long ForkedService::bytesInFlight() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    long long bytes = 0;
+    for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd) {
+        int protocol = 0;
+        socklen_t size = sizeof protocol;
+        if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PROTOCOL, &protocol, &size) == 0 &&
+            protocol == IPPROTO_TCP)
+            bytes += std::max(ServerEnd::inFlight(static_cast<int>(fd)), 0);
+    }
+    return bytes;
 }
 
 // A file that cannot be taken in for want of room in the child's table is dropped by the
@@ -197,6 +219,11 @@ bool ForkedService::turn(int times) {
 bool ForkedService::advance(std::chrono::milliseconds by) {
     long long reply = 0;
     return ask({Op::advance, by.count()}, reply);
+}
+
+bool ForkedService::inFlight(long long& bytes) {
+    bytes = 0;
+    return ask({Op::inFlight, 0}, bytes);
 }
 
 bool ForkedService::work(int most) {

@@ -42,6 +42,10 @@ public:
     bool turn(int times);
     // Moves the server's clock on.
     bool advance(std::chrono::milliseconds by);
+    // Learns the bytes the server has sent over all its connections that their clients'
+    // kernels have not yet acknowledged: what the server would not yet count as taken.
+    // What waits unsent (before a client's closed window, say) is not counted.
+    bool inFlight(long long& bytes);
     // Runs up to `most` of the requests waiting for a worker.
     bool work(int most);
     // Hands the server `fd`, the far end of a connection the test made itself, as if its
@@ -62,7 +66,7 @@ public:
     const std::string& fate() const { return fate_; }
 
 private:
-    enum class Op : char { turn, advance, work, adopt, stop, over };
+    enum class Op : char { turn, advance, inFlight, work, adopt, stop, over };
     struct Command {
         Op op;
         long long argument;  // for `adopt`, the length of the address that follows
@@ -80,6 +84,7 @@ private:
     // it must never unwind into the test's code, which would go on running tests there.
     [[noreturn]] static void serve(int control, const std::filesystem::path& folder, const Options& options) noexcept;
     static void obey(int control, HttpServer& server, HttpServer::Clock::time_point& now);
+    static long long bytesInFlight();
 
     std::filesystem::path folder_;
     pid_t pid_ = -1;
