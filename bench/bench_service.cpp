@@ -101,10 +101,20 @@
 //   "file-limit", "idle-newcomers", "renewed-heads", "unread-answers", "split-heads"
 //   (heads in pieces beside floods of empty connections and of heads' first bytes) and
 //   "waves" (floods of several kinds in waves).
+// - honest uploads whose heads come in pieces beside floods that are opened again as the
+//   service pushes them out, each case also alone by its name (see service/NewcomerCases.h):
+//   "churn" (140, 150 and 130 keep-alive connections from 50 addresses that renew their
+//   heads, and 140 heads' first bytes or idle connections) and "churn-addresses" (140
+//   such from 50, 100 and 200 addresses).
 // - readers that take their answers at 1 KiB a second, beside floods and over throttled
-//   links (also alone: "slow-readers", see service/SlowReaders.h).
-// - the service's memory beside thousands of connections that leave their answers unread,
-//   and once they are gone (also alone: "unread-memory", see service/UnreadMemory.h).
+//   links (also alone: "slow-readers", see service/SlowReaders.h); readers that take the
+//   high-score page as it comes over lossy links of 12 and 16 kbit/s, beside a flood of
+//   heads' first bytes at the cap and alone ("lossy-links"); and readers under the pace
+//   the service asks for beside that flood, which the service is to end within 30 s
+//   ("under-pace").
+// - the service program's memory beside 1,000, 4,000 and 10,000 connections that leave
+//   their answers unread, and once they are gone (also alone: "unread-memory", see
+//   service/UnreadMemory.h).
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <malloc.h>
@@ -1418,7 +1428,11 @@ int main(int argc, char** argv) {
         {"unread-answers", [&] { return unreadAnswers(folder); }},
         {"split-heads", [&] { return splitHeads(folder); }},
         {"waves", [&] { return newcomersBesideAllWaves(folder); }},
+        {"churn", [&] { return churn(folder); }},
+        {"churn-addresses", [&] { return churnAddresses(folder); }},
         {"slow-readers", [&] { return slowReaders(folder); }},
+        {"lossy-links", [&] { return lossyLinks(folder); }},
+        {"under-pace", [&] { return underThePace(folder); }},
         {"unread-memory", [&] { return unreadMemory(folder); }},
     };
     // The cases that run alone when named on the command line.

@@ -9,15 +9,15 @@
 
 namespace bench {
 
-// Samples `measure` every 10 ms and keeps the largest value.
+// Samples `measure` every `every` and keeps the largest value.
 class PeakSampler {
 public:
     template <typename Measure>
-    explicit PeakSampler(Measure measure)
-        : thread_([this, measure] {
+    explicit PeakSampler(Measure measure, std::chrono::milliseconds every = std::chrono::milliseconds(10))
+        : thread_([this, measure, every] {
               while (!done_) {
                   peak_ = std::max<std::uintmax_t>(peak_, measure());
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                  std::this_thread::sleep_for(every);
               }
           }) {}
     ~PeakSampler() { finish(); }

@@ -88,10 +88,11 @@ inline bool unreadMemory(const std::string& folder) {
         std::printf(
             "service: %d connections pipelining 990 GETs with a receive buffer of 1 KiB and reading nothing, at "
             "10000 places (%d ended by the service while held): resident memory %.1f MiB before, at most %.1f MiB "
-            "(%.1f KiB a connection), %.1f MiB once it had closed them all, %.1f s after they were (goal within 20 MiB "
-            "of before): goal %s\n",
+            "(%.1f KiB a connection), %.1f MiB once it had closed them all (%+.1f MiB from before), %.1f s after "
+            "they were (goal within 20 MiB of before): goal %s\n",
             count, run.flood.ended, mib(before), mib(run.peak),
-            (static_cast<double>(run.peak) - static_cast<double>(before)) / 1024 / count, mib(run.after), run.settled,
+            (static_cast<double>(run.peak) - static_cast<double>(before)) / 1024 / count, mib(run.after),
+            (static_cast<double>(run.after) - static_cast<double>(before)) / (1 << 20), run.settled,
             back ? "met" : "NOT met");
         std::fflush(stdout);
         met = met && back;

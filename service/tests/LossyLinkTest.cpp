@@ -51,26 +51,28 @@ TEST(LossyLinkTest, aReaderOverASlowLinkThatDropsPacketsReadsItsAnswerWholeBesid
     limits.connections = 3;  // the reader and two of the flood's
     HttpServer server(handler, limits);
     int port = -1;
-    link.inService([&] { port = server.bind("0.0.0.0", 0); });
+    {
+        const InNetwork in(link.serviceNetwork());
+        port = server.bind("0.0.0.0", 0);
+    }
     ASSERT_GT(port, 0);
     std::thread serving([&] { server.run(); });
 
     std::atomic<bool> flooding = true;
     std::thread flood([&] {
-        link.inService([&] {
-            std::vector<int> heads;
-            while (flooding) {
-                const int fd = LoopbackConnection{}.to(port);
-                if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
-                heads.push_back(fd);
-                if (heads.size() > 16) {
-                    ::close(heads.front());
-                    heads.erase(heads.begin());
-                }
-                std::this_thread::sleep_for(50ms);
+        const InNetwork in(link.serviceNetwork());
+        std::vector<int> heads;
+        while (flooding) {
+            const int fd = LoopbackConnection{}.to(port);
+            if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
+            heads.push_back(fd);
+            if (heads.size() > 16) {
+                ::close(heads.front());
+                heads.erase(heads.begin());
             }
-            for (const int fd : heads) ::close(fd);
-        });
+            std::this_thread::sleep_for(50ms);
+        }
+        for (const int fd : heads) ::close(fd);
     });
 
     const int reader = link.connect(0, port, 0);
