@@ -645,9 +645,11 @@ TEST_F(HandTurnedServerTest, aSmallBodyAheadOfItsPaceIsTakenThoughUnderTheLeastR
 // has fallen a third of its allowance behind its pace, the first to fall so far first,
 // else of a head at once, the one begun longest ago first, however little of the head's
 // time it has used. One that was reading a request, or about to, is pushed out for want
-// of room and hears 503 with Retry-After, as a newcomer turned away does; its claim is not
-// told otherwise. A waiting one is closed without a word. A newcomer for whom nobody
-// gives way (bodies on their pace hold every place) is turned away with 503.
+// of room and hears 503 with Retry-After, as a newcomer turned away does, and its claim
+// hears of the server's refusal. A waiting one is closed without a word. A newcomer for
+// whom nobody gives way (bodies on their pace hold every place) is turned away with 503.
+// Each newcomer comes from an address of its own: one whose network has just pushed
+// another out would be turned away.
 TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmptyOneABodyOffItsPaceOrAHead) {
     limits.connections = 3;
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -673,7 +675,7 @@ TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmp
     send(trickle, std::string(100, 't'));  // now off its pace at 3.38 s
     turn();
     clock += 500ms;  // 2 s
-    const int first = connectFrom();
+    const int first = connectFrom("127.0.0.11");
     turn();
     EXPECT_TRUE(pushedOut(arrived(slowHead)));
     EXPECT_EQ(seen(slowHead), "closed");
@@ -683,27 +685,27 @@ TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmp
     turn();
     EXPECT_TRUE(arrived(first).starts_with("HTTP/1.1 200 OK\r\n"));
     // A connection idle between requests goes before those reading one.
-    const int second = connectFrom();
+    const int second = connectFrom("127.0.0.12");
     turn();
     EXPECT_EQ(seen(first), "closed");
     clock += 1500ms;  // 3.5 s: the trickle is off its pace, but `second` has sent nothing
-    const int third = connectFrom();
+    const int third = connectFrom("127.0.0.13");
     turn();
     EXPECT_TRUE(pushedOut(arrived(second)));
     EXPECT_EQ(seen(trickle), "open");
     send(third, post(64 * 1024, "/third") + "3");
     turn();
-    const int fourth = connectFrom();
+    const int fourth = connectFrom("127.0.0.14");
     turn();
     EXPECT_TRUE(pushedOut(arrived(trickle)));
     send(fourth, post(64 * 1024, "/fourth") + "4");
     turn();
     // Every place is held by a body on its pace.
-    const int fifth = connectFrom();
+    const int fifth = connectFrom("127.0.0.15");
     turn();
     EXPECT_TRUE(pushedOut(arrived(fifth)));
     for (int fd : {ahead, third, fourth}) EXPECT_EQ(seen(fd), "open") << fd;
-    EXPECT_TRUE(handler.refusedByServer().empty());
+    EXPECT_EQ(handler.refusedByServer(), std::vector<std::string>{"/trickle"});
 }
 
 // A head that came with its connection is read as the connection is taken, so that a
@@ -824,8 +826,8 @@ TEST_F(HandTurnedServerTest, aClientThatLeavesItsAnswersUnreadHasNoFurtherReques
 }
 
 // A head on its way over a slow link keeps its place at the cap however many connections
-// come meanwhile that send nothing: each takes the place of the oldest of them, which
-// hears 503 with Retry-After, as a newcomer turned away does.
+// come meanwhile that send nothing, each from an address of its own: each takes the place
+// of the oldest of them, which hears 503 with Retry-After, as a newcomer turned away does.
 TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnections) {
     limits.connections = 3;
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -837,7 +839,7 @@ TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnec
     for (int i = 0; i < 1000; ++i) {
         if (i % 100 == 50) send(split, request.substr(20 + i / 100, 1));
         clock += 1ms;
-        flood.push_back(connectFrom());
+        flood.push_back(connectFrom(("127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1)).c_str()));
         turn();
     }
     send(split, request.substr(30));
@@ -915,8 +917,9 @@ TEST_F(HandTurnedServerTest, aConnectionClosedAtADeadlineIsResetOnlyWhereItsClie
 
 // Requests whose files fill the share of the open files they may take hold it only while
 // their bodies keep up: once one has used a third of its allowance, a new request that needs
-// files takes its place (the one pushed out is told to retry); before that the newcomer is
-// told to retry, as for the server's want of room.
+// files takes its place (the one pushed out is told to retry, and its claim hears of the
+// server's refusal); before that the newcomer is told to retry, as for the server's want
+// of room.
 TEST_F(HandTurnedServerTest, aRequestShortOfFilesTakesThePlaceOfABodyHoldingThemOnceItFallsBehind) {
     handler.files = eighthOfTheFiles();
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -936,7 +939,7 @@ TEST_F(HandTurnedServerTest, aRequestShortOfFilesTakesThePlaceOfABodyHoldingThem
     ASSERT_TRUE(server->workOne());
     turn();
     EXPECT_TRUE(arrived(honest).ends_with("\r\n\r\n10\n"));
-    EXPECT_EQ(handler.refusedByServer(), std::vector<std::string>{"/early"});
+    EXPECT_EQ(handler.refusedByServer(), (std::vector<std::string>{"/early", "/slow"}));
 }
 
 // A request's claim hears of the refusals the server decides for its own reasons (a full
