@@ -855,6 +855,120 @@ TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnec
     }
 }
 
+// A flood that opens each of its connections again as soon as it is pushed out or turned
+// away, from 20 addresses, with 4 more connections than the 40 places: each sends the
+// first byte of a head at once, and renews it every 3 s as a keep-alive client asking
+// again. Without rests, each connection opened again would push out the oldest head, so
+// that the places turned over at every round of the loop, faster than any head sent in
+// pieces arrives. Beside it, 40 uploads from addresses of their own, one every 100 ms,
+// each sending its head in three pieces 50 to 200 ms apart, the body with the last: at
+// least 90% of them are stored. The clock moves only once the kernels have acknowledged
+// what was sent.
+TEST_F(HandTurnedServerTest, uploadsWithSplitHeadsAreStoredBesideAFloodThatReconnectsAsSoonAsItIsPushedOut) {
+    limits.connections = 40;
+    ASSERT_NO_FATAL_FAILURE(startByHand());
+    const auto connect = [this](const std::string& source) {
+        return LoopbackConnection{source.c_str(), 0, true}.to(port);
+    };
+    std::vector<int> sentTo;  // this step
+    const auto sendOn = [&sentTo](int fd, const std::string& bytes) {
+        send(fd, bytes);
+        sentTo.push_back(fd);
+    };
+    struct Flooder {
+        std::string source;
+        int fd = -1;
+        std::string heard;
+        HttpServer::Clock::time_point renewal;
+    };
+    std::vector<Flooder> flood(44);
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        flood[i].source = "127.0.1." + std::to_string(i % 20 + 1);
+        flood[i].fd = connect(flood[i].source);
+        ASSERT_GE(flood[i].fd, 0);
+        flood[i].renewal = clock + 3s;
+        sendOn(flood[i].fd, "G");
+    }
+    struct Upload {
+        int fd = -1;
+        HttpServer::Clock::time_point due[3];
+        int sent = 0;
+        std::string heard;
+    };
+    const std::string request = post(10, "/split") + "0123456789";
+    const std::size_t pieces[] = {0, 15, 35, request.size()};
+    std::vector<Upload> uploads(40);
+    int reopened = 0;
+    for (int step = 0; step < 1000; ++step) {
+        const std::size_t begun = static_cast<std::size_t>(step / 10);
+        if (step % 10 == 0 && begun < uploads.size()) {
+            Upload& upload = uploads[begun];
+            upload.fd = connect("127.0.2." + std::to_string(begun + 1));
+            ASSERT_GE(upload.fd, 0);
+            const int i = static_cast<int>(begun);
+            upload.due[0] = clock;
+            upload.due[1] = clock + std::chrono::milliseconds(50 + i * 37 % 151);
+            upload.due[2] = upload.due[1] + std::chrono::milliseconds(50 + i * 71 % 151);
+        }
+        for (Upload& upload : uploads) {
+            for (; upload.fd >= 0 && upload.sent < 3 && upload.due[upload.sent] <= clock; ++upload.sent)
+                sendOn(upload.fd, request.substr(pieces[upload.sent], pieces[upload.sent + 1] - pieces[upload.sent]));
+        }
+        for (Flooder& flooder : flood) {
+            if (flooder.renewal > clock) continue;
+            sendOn(flooder.fd, "ET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            flooder.renewal = HttpServer::Clock::time_point::max();
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (int fd : sentTo) {
+                const auto reset = [fd] {
+                    tcp_info info{};
+                    socklen_t size = sizeof info;
+                    return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state == TCP_CLOSE;
+                };
+                for (int i = 0; i < 1000 && ServerEnd::inFlight(fd) > 0 && !reset(); ++i)
+                    std::this_thread::sleep_for(1ms);
+            }
+            sentTo.clear();
+            turn();
+            workAll();
+            for (Flooder& flooder : flood) {
+                char buffer[4096];
+                ssize_t n = 0;
+                while ((n = ::recv(flooder.fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                    flooder.heard.append(buffer, static_cast<std::size_t>(n));
+                const bool ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+                if (ended || flooder.heard.find("HTTP/1.1 503 ") != std::string::npos) {
+                    ::close(flooder.fd);
+                    flooder.fd = connect(flooder.source);
+                    ASSERT_GE(flooder.fd, 0);
+                    ++reopened;
+                } else if (!flooder.heard.ends_with("\r\n\r\n0\n")) {
+                    continue;
+                }
+                flooder.heard.clear();
+                flooder.renewal = clock + 3s;
+                sendOn(flooder.fd, "G");
+            }
+        }
+        std::size_t done = 0;
+        for (Upload& upload : uploads) {
+            if (upload.fd >= 0) upload.heard += arrived(upload.fd);
+            done += upload.heard.find("HTTP/1.1 ") != std::string::npos ? 1 : 0;
+        }
+        if (done == uploads.size()) break;
+        clock += 10ms;
+    }
+    std::size_t stored = 0;
+    for (Upload& upload : uploads) {
+        stored += upload.heard.ends_with("\r\n\r\n10\n") ? 1 : 0;
+        ::close(upload.fd);
+    }
+    for (const Flooder& flooder : flood) ::close(flooder.fd);
+    EXPECT_GE(stored, uploads.size() * 9 / 10) << reopened << " connections of the flood opened again";
+    EXPECT_GT(reopened, 0);
+}
+
 // An answer whose client has stopped taking it gives way at the cap once what its window
 // took would have been read at the answers' pace and the slack has passed (and never
 // sooner than its patience after), and is reset, so that the kernel drops what it holds
