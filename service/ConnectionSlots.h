@@ -50,8 +50,8 @@
 // only waits) rests for `kRest`: meanwhile its newcomers are turned away whenever someone
 // would have to give way for them, and fit only where there is free room. A flood that
 // opens each connection again as soon as it is pushed out, from however few or many
-// addresses, thus takes no place by pushing for a rest after it lost one: instead of
-// turning the places over at every round trip, each connection it has waiting to come
+// addresses, thus pushes from a network only a rest after it lost a place there: instead
+// of turning the places over at every round trip, each connection it has waiting to come
 // back in pushes at most once a rest (from 50 addresses, holding 140 connections at 136
 // places: a few a second), and a head on its way, which loses its place only when more
 // newcomers come while it arrives than there are heads begun before it, keeps it. A
