@@ -1,5 +1,7 @@
 #include "ConnectionSlots.h"
 
+#include <algorithm>
+
 namespace {
 
 // Body files and handlers' files may take this share of the files: a quarter.
@@ -7,11 +9,15 @@ constexpr std::size_t kFileShare = 4;
 
 }  // namespace
 
+// A newcomer from a network at rest fits only where nobody has to give way for it.
 ConnectionSlots::Room ConnectionSlots::roomForConnection(const std::string& address, Clock::time_point now) const {
-    const auto found = perNetwork_.find(AddressNetwork::of(address));
+    const AddressNetwork network = AddressNetwork::of(address);
+    const auto found = perNetwork_.find(network);
     if (limits_.perAddress > 0 && found != perNetwork_.end() && found->second >= limits_.perAddress)
         return {Verdict::addressFull};
     if (slots_.size() < limits_.connections && slots_.size() + filesTaken() < limits_.files) return {};
+    if (const auto resting = restEnds_.find(network); resting != restEnds_.end() && resting->second > now)
+        return {Verdict::full};
     return givingWay(std::nullopt, now);
 }
 
@@ -65,6 +71,24 @@ void ConnectionSlots::closed(Id id) {
     place(id, Place::busy);
     if (--found->second.network->second == 0) perNetwork_.erase(found->second.network);
     slots_.erase(found);
+}
+
+// The rests that have ended are forgotten first, so that only the networks of the pushes
+// made within one rest are remembered.
+void ConnectionSlots::givesWay(Id id, Clock::time_point now) {
+    const auto found = slots_.find(id);
+    if (found == slots_.end() || found->second.place == Place::waiting) return;
+    while (!byRestEnd_.empty() && byRestEnd_.begin()->first <= now) {
+        restEnds_.erase(byRestEnd_.begin()->second);
+        byRestEnd_.erase(byRestEnd_.begin());
+    }
+    const AddressNetwork& network = found->second.network->first;
+    const auto [resting, added] = restEnds_.try_emplace(network, now + kRest);
+    if (!added) {
+        byRestEnd_.erase({resting->second, network});
+        resting->second = std::max(resting->second, now + kRest);
+    }
+    byRestEnd_.emplace(resting->second, network);
 }
 
 void ConnectionSlots::waiting(Id id) { place(id, Place::waiting); }

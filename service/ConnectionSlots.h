@@ -44,6 +44,23 @@
 // A newcomer for whom no connection gives way is turned away. A request that needs files
 // beyond the quarter takes the place of a body holding some of them that is off its pace;
 // one short of files in all, that of anyone who gives way by the order above but itself.
+//
+// Places may not be turned over faster than an honest head arrives. A network whose
+// connection has just been pushed out (given way for want of room, anything but one that
+// only waits) rests for `kRest`: meanwhile its newcomers are turned away whenever someone
+// would have to give way for them, and fit only where there is free room. A flood that
+// opens each connection again as soon as it is pushed out, from however few or many
+// addresses, thus pushes from a network only a rest after it lost a place there: instead
+// of turning the places over at every round trip, each connection it has waiting to come
+// back in pushes at most once a rest (from 50 addresses, holding 140 connections at 136
+// places: a few a second), and a head on its way, which loses its place only when more
+// newcomers come while it arrives than there are heads begun before it, keeps it. A
+// waiting connection closed costs its client nothing it is owed, so its network does not
+// rest: a keep-alive client's next connection is let in as before.
+// The cost: at the cap, an honest client whose network shares in a flood, or whose own
+// connection was just pushed out, is turned away with 503 for up to `kRest`, twice its
+// Retry-After. A network is remembered only while it rests, each push adding at most one,
+// so that a flood from many networks is remembered for only the pushes of one rest.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -73,13 +90,16 @@ public:
     enum class Verdict {
         fits,         // room for it now
         givesWay,     // `id` is to be closed first
-        full,         // nobody gives way: the newcomer is turned away
+        full,         // nobody gives way, or none may for its network at rest: the newcomer is turned away
         addressFull,  // its address's network holds all the places it may: the newcomer is turned away
     };
     struct Room {
         Verdict verdict = Verdict::fits;
         Id id = 0;  // who gives way
     };
+
+    // How long a network whose connection was pushed out may not push out another.
+    static constexpr std::chrono::seconds kRest{2};
 
     explicit ConnectionSlots(Limits limits) : limits_(limits) {}
 
@@ -92,6 +112,11 @@ public:
     // A new connection from `address`, empty until its client sends something.
     void opened(Id id, const std::string& address);
     void closed(Id id);
+    // Connection `id`, named by a verdict, gives way at `now` (it is closed next): unless
+    // it only waited, its network rests.
+    void givesWay(Id id, Clock::time_point now);
+    // The networks remembered as resting, some of whose rests may have ended.
+    std::size_t networksRemembered() const { return restEnds_.size(); }
 
     // Where connection `id` stands now.
     void waiting(Id id);
@@ -137,6 +162,8 @@ private:
     Ranking heads_;                                     // connections reading a head, by when it began
     Ranking paced_;    // connections reading a body or sending an answer, by when each falls behind
     Ranking holding_;  // of those, bodies that hold files
+    std::map<AddressNetwork, Clock::time_point> restEnds_;              // when each network's rest ends
+    std::set<std::pair<Clock::time_point, AddressNetwork>> byRestEnd_;  // the same, the earliest end first
     std::size_t bodyFiles_ = 0;
     std::atomic<std::size_t> handlerFiles_ = 0;
 };

@@ -15,9 +15,11 @@
 // connections; when the connections or the files run short, the connections that only
 // wait give way to new ones, then new ones that have sent nothing, then bodies that have
 // fallen well behind their pace and answers whose clients have stopped taking them, then
-// heads, the oldest first, never a body or an answer that keeps its pace (see
-// `ConnectionSlots`); a client pushed out while it sends a request, or turned away, hears
-// 503 with Retry-After where it can still read it. A client that leaves its answers
+// heads, the oldest first, never a body or an answer that keeps its pace, and a network
+// whose connection has just been pushed out pushes out no other for a while, so that
+// connections opened again as soon as they are pushed out cannot turn the places over
+// (see `ConnectionSlots`); a client pushed out while it sends a request, or turned
+// away, hears 503 with Retry-After where it can still read it. A client that leaves its answers
 // unread has no further request taken once the kernel holds a little of them, nor more
 // of what it sent read than a few KiB, and is reset when it is closed, so that the kernel
 // drops what it holds for it (see `AnswerWriter`). The connections take only the files the

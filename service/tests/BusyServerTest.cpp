@@ -645,9 +645,11 @@ TEST_F(HandTurnedServerTest, aSmallBodyAheadOfItsPaceIsTakenThoughUnderTheLeastR
 // has fallen a third of its allowance behind its pace, the first to fall so far first,
 // else of a head at once, the one begun longest ago first, however little of the head's
 // time it has used. One that was reading a request, or about to, is pushed out for want
-// of room and hears 503 with Retry-After, as a newcomer turned away does; its claim is not
-// told otherwise. A waiting one is closed without a word. A newcomer for whom nobody
-// gives way (bodies on their pace hold every place) is turned away with 503.
+// of room and hears 503 with Retry-After, as a newcomer turned away does, and its claim
+// hears of the server's refusal. A waiting one is closed without a word. A newcomer for
+// whom nobody gives way (bodies on their pace hold every place) is turned away with 503.
+// Each newcomer comes from an address of its own: one whose network has just pushed
+// another out would be turned away.
 TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmptyOneABodyOffItsPaceOrAHead) {
     limits.connections = 3;
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -673,7 +675,7 @@ TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmp
     send(trickle, std::string(100, 't'));  // now off its pace at 3.38 s
     turn();
     clock += 500ms;  // 2 s
-    const int first = connectFrom();
+    const int first = connectFrom("127.0.0.11");
     turn();
     EXPECT_TRUE(pushedOut(arrived(slowHead)));
     EXPECT_EQ(seen(slowHead), "closed");
@@ -683,27 +685,27 @@ TEST_F(HandTurnedServerTest, atTheCapANewConnectionTakesThePlaceOfAnIdleOneAnEmp
     turn();
     EXPECT_TRUE(arrived(first).starts_with("HTTP/1.1 200 OK\r\n"));
     // A connection idle between requests goes before those reading one.
-    const int second = connectFrom();
+    const int second = connectFrom("127.0.0.12");
     turn();
     EXPECT_EQ(seen(first), "closed");
     clock += 1500ms;  // 3.5 s: the trickle is off its pace, but `second` has sent nothing
-    const int third = connectFrom();
+    const int third = connectFrom("127.0.0.13");
     turn();
     EXPECT_TRUE(pushedOut(arrived(second)));
     EXPECT_EQ(seen(trickle), "open");
     send(third, post(64 * 1024, "/third") + "3");
     turn();
-    const int fourth = connectFrom();
+    const int fourth = connectFrom("127.0.0.14");
     turn();
     EXPECT_TRUE(pushedOut(arrived(trickle)));
     send(fourth, post(64 * 1024, "/fourth") + "4");
     turn();
     // Every place is held by a body on its pace.
-    const int fifth = connectFrom();
+    const int fifth = connectFrom("127.0.0.15");
     turn();
     EXPECT_TRUE(pushedOut(arrived(fifth)));
     for (int fd : {ahead, third, fourth}) EXPECT_EQ(seen(fd), "open") << fd;
-    EXPECT_TRUE(handler.refusedByServer().empty());
+    EXPECT_EQ(handler.refusedByServer(), std::vector<std::string>{"/trickle"});
 }
 
 // A head that came with its connection is read as the connection is taken, so that a
@@ -824,8 +826,8 @@ TEST_F(HandTurnedServerTest, aClientThatLeavesItsAnswersUnreadHasNoFurtherReques
 }
 
 // A head on its way over a slow link keeps its place at the cap however many connections
-// come meanwhile that send nothing: each takes the place of the oldest of them, which
-// hears 503 with Retry-After, as a newcomer turned away does.
+// come meanwhile that send nothing, each from an address of its own: each takes the place
+// of the oldest of them, which hears 503 with Retry-After, as a newcomer turned away does.
 TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnections) {
     limits.connections = 3;
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -837,7 +839,7 @@ TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnec
     for (int i = 0; i < 1000; ++i) {
         if (i % 100 == 50) send(split, request.substr(20 + i / 100, 1));
         clock += 1ms;
-        flood.push_back(connectFrom());
+        flood.push_back(connectFrom(("127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1)).c_str()));
         turn();
     }
     send(split, request.substr(30));
@@ -851,6 +853,120 @@ TEST_F(HandTurnedServerTest, aHeadOnItsWayKeepsItsPlaceBesideAFloodOfEmptyConnec
                     heard.find("\r\nRetry-After: 1\r\n") != std::string::npos)
             << i << ": " << heard;
     }
+}
+
+// A flood that opens each of its connections again as soon as it is pushed out or turned
+// away, from 20 addresses, with 4 more connections than the 40 places: each sends the
+// first byte of a head at once, and renews it every 3 s as a keep-alive client asking
+// again. Without rests, each connection opened again would push out the oldest head, so
+// that the places turned over at every round of the loop, faster than any head sent in
+// pieces arrives. Beside it, 40 uploads from addresses of their own, one every 100 ms,
+// each sending its head in three pieces 50 to 200 ms apart, the body with the last: at
+// least 90% of them are stored. The clock moves only once the kernels have acknowledged
+// what was sent.
+TEST_F(HandTurnedServerTest, uploadsWithSplitHeadsAreStoredBesideAFloodThatReconnectsAsSoonAsItIsPushedOut) {
+    limits.connections = 40;
+    ASSERT_NO_FATAL_FAILURE(startByHand());
+    const auto connect = [this](const std::string& source) {
+        return LoopbackConnection{source.c_str(), 0, true}.to(port);
+    };
+    std::vector<int> sentTo;  // this step
+    const auto sendOn = [&sentTo](int fd, const std::string& bytes) {
+        send(fd, bytes);
+        sentTo.push_back(fd);
+    };
+    struct Flooder {
+        std::string source;
+        int fd = -1;
+        std::string heard;
+        HttpServer::Clock::time_point renewal;
+    };
+    std::vector<Flooder> flood(44);
+    for (std::size_t i = 0; i < flood.size(); ++i) {
+        flood[i].source = "127.0.1." + std::to_string(i % 20 + 1);
+        flood[i].fd = connect(flood[i].source);
+        ASSERT_GE(flood[i].fd, 0);
+        flood[i].renewal = clock + 3s;
+        sendOn(flood[i].fd, "G");
+    }
+    struct Upload {
+        int fd = -1;
+        HttpServer::Clock::time_point due[3];
+        int sent = 0;
+        std::string heard;
+    };
+    const std::string request = post(10, "/split") + "0123456789";
+    const std::size_t pieces[] = {0, 15, 35, request.size()};
+    std::vector<Upload> uploads(40);
+    int reopened = 0;
+    for (int step = 0; step < 1000; ++step) {
+        const std::size_t begun = static_cast<std::size_t>(step / 10);
+        if (step % 10 == 0 && begun < uploads.size()) {
+            Upload& upload = uploads[begun];
+            upload.fd = connect("127.0.2." + std::to_string(begun + 1));
+            ASSERT_GE(upload.fd, 0);
+            const int i = static_cast<int>(begun);
+            upload.due[0] = clock;
+            upload.due[1] = clock + std::chrono::milliseconds(50 + i * 37 % 151);
+            upload.due[2] = upload.due[1] + std::chrono::milliseconds(50 + i * 71 % 151);
+        }
+        for (Upload& upload : uploads) {
+            for (; upload.fd >= 0 && upload.sent < 3 && upload.due[upload.sent] <= clock; ++upload.sent)
+                sendOn(upload.fd, request.substr(pieces[upload.sent], pieces[upload.sent + 1] - pieces[upload.sent]));
+        }
+        for (Flooder& flooder : flood) {
+            if (flooder.renewal > clock) continue;
+            sendOn(flooder.fd, "ET / HTTP/1.1\r\nHost: x\r\n\r\n");
+            flooder.renewal = HttpServer::Clock::time_point::max();
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (int fd : sentTo) {
+                const auto reset = [fd] {
+                    tcp_info info{};
+                    socklen_t size = sizeof info;
+                    return ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state == TCP_CLOSE;
+                };
+                for (int i = 0; i < 1000 && ServerEnd::inFlight(fd) > 0 && !reset(); ++i)
+                    std::this_thread::sleep_for(1ms);
+            }
+            sentTo.clear();
+            turn();
+            workAll();
+            for (Flooder& flooder : flood) {
+                char buffer[4096];
+                ssize_t n = 0;
+                while ((n = ::recv(flooder.fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                    flooder.heard.append(buffer, static_cast<std::size_t>(n));
+                const bool ended = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+                if (ended || flooder.heard.find("HTTP/1.1 503 ") != std::string::npos) {
+                    ::close(flooder.fd);
+                    flooder.fd = connect(flooder.source);
+                    ASSERT_GE(flooder.fd, 0);
+                    ++reopened;
+                } else if (!flooder.heard.ends_with("\r\n\r\n0\n")) {
+                    continue;
+                }
+                flooder.heard.clear();
+                flooder.renewal = clock + 3s;
+                sendOn(flooder.fd, "G");
+            }
+        }
+        std::size_t done = 0;
+        for (Upload& upload : uploads) {
+            if (upload.fd >= 0) upload.heard += arrived(upload.fd);
+            done += upload.heard.find("HTTP/1.1 ") != std::string::npos ? 1 : 0;
+        }
+        if (done == uploads.size()) break;
+        clock += 10ms;
+    }
+    std::size_t stored = 0;
+    for (Upload& upload : uploads) {
+        stored += upload.heard.ends_with("\r\n\r\n10\n") ? 1 : 0;
+        ::close(upload.fd);
+    }
+    for (const Flooder& flooder : flood) ::close(flooder.fd);
+    EXPECT_GE(stored, uploads.size() * 9 / 10) << reopened << " connections of the flood opened again";
+    EXPECT_GT(reopened, 0);
 }
 
 // An answer whose client has stopped taking it gives way at the cap once its patience for
@@ -914,8 +1030,9 @@ TEST_F(HandTurnedServerTest, aConnectionClosedAtADeadlineIsResetOnlyWhereItsClie
 
 // Requests whose files fill the share of the open files they may take hold it only while
 // their bodies keep up: once one has used a third of its allowance, a new request that needs
-// files takes its place (the one pushed out is told to retry); before that the newcomer is
-// told to retry, as for the server's want of room.
+// files takes its place (the one pushed out is told to retry, and its claim hears of the
+// server's refusal); before that the newcomer is told to retry, as for the server's want
+// of room.
 TEST_F(HandTurnedServerTest, aRequestShortOfFilesTakesThePlaceOfABodyHoldingThemOnceItFallsBehind) {
     handler.files = eighthOfTheFiles();
     ASSERT_NO_FATAL_FAILURE(startByHand());
@@ -935,7 +1052,7 @@ TEST_F(HandTurnedServerTest, aRequestShortOfFilesTakesThePlaceOfABodyHoldingThem
     ASSERT_TRUE(server->workOne());
     turn();
     EXPECT_TRUE(arrived(honest).ends_with("\r\n\r\n10\n"));
-    EXPECT_EQ(handler.refusedByServer(), std::vector<std::string>{"/early"});
+    EXPECT_EQ(handler.refusedByServer(), (std::vector<std::string>{"/early", "/slow"}));
 }
 
 // A request's claim hears of the refusals the server decides for its own reasons (a full

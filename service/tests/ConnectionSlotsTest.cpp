@@ -365,4 +365,170 @@ TEST(ConnectionSlotsTest, anAddressOrAnIpv6Slash64HoldsOnlySoManyPlaces) {
     EXPECT_EQ(slots.roomForConnection("2001:db8:1:2:abcd::7", kStart).verdict, Verdict::fits);
 }
 
+// A network whose connection was pushed out rests: its newcomers are turned away where
+// someone would have to give way for them, though they fit where there is room, while a
+// newcomer from another network still takes the place of the oldest head, the one that
+// pushed included. Once the rest is over, the network may push again. An IPv6 address
+// rests with its /64, and a connection pushed out for a request's files rests its network
+// as well; one that only waited, closed for a newcomer, rests nobody.
+TEST(ConnectionSlotsTest, aNetworkWhoseConnectionWasPushedOutRestsBeforeItMayPushAgain) {
+    ConnectionSlots slots({4, 0, 4});  // four places take every file; a quarter is one
+    const std::string pushedOut = "10.0.0.1", pusher = "10.0.1.1";
+    slots.opened(1, pushedOut);
+    slots.readingHead(1, kStart);
+    slots.opened(2, "2001:db8:1:2::1");
+    slots.readingHead(2, kStart + 100ms);
+    slots.opened(3, "10.0.0.3");
+    slots.readingHead(3, kStart + 200ms);
+    slots.opened(4, "10.0.0.4");
+    slots.waiting(4);
+    // Who gives way for a newcomer from `address` at `at`, which then takes the place and
+    // sends a head; 0 when nobody does.
+    ConnectionSlots::Id next = 10;
+    const auto push = [&](const std::string& address, Clock::time_point at) {
+        const ConnectionSlots::Room room = slots.roomForConnection(address, at);
+        if (room.verdict != Verdict::givesWay) return ConnectionSlots::Id{0};
+        slots.givesWay(room.id, at);
+        slots.closed(room.id);
+        slots.opened(next, address);
+        slots.readingHead(next++, at);
+        return room.id;
+    };
+    const Clock::time_point at = kStart + 1s;
+    EXPECT_EQ(push("10.0.0.4", at), 4u);  // waiting: its own network may push at once
+    EXPECT_EQ(push("10.0.0.4", at), 1u);
+    EXPECT_EQ(slots.networksRemembered(), 1u);
+
+    const Clock::time_point resting = at + ConnectionSlots::kRest - 1ms;
+    EXPECT_EQ(slots.roomForConnection(pushedOut, resting).verdict, Verdict::full);
+    EXPECT_EQ(slots.roomForConnection("::ffff:10.0.0.1", resting).verdict, Verdict::full);
+    EXPECT_EQ(push(pusher, resting), 2u);
+    EXPECT_EQ(slots.roomForConnection("2001:db8:1:2:ffff::9", resting).verdict, Verdict::full);
+    EXPECT_EQ(slots.roomForConnection("2001:db8:1:3::1", resting).verdict, Verdict::givesWay);
+    // For a request's files.
+    EXPECT_EQ(slots.roomForFiles(1, 11, resting).id, 3u);
+    slots.givesWay(3, resting);
+    slots.closed(3);
+    slots.opened(3, "10.0.0.5");
+    slots.readingHead(3, resting);
+    EXPECT_EQ(slots.roomForConnection("10.0.0.3", resting).verdict, Verdict::full);
+    // Where there is room, a resting network fits.
+    slots.closed(3);
+    EXPECT_EQ(slots.roomForConnection(pushedOut, resting).verdict, Verdict::fits);
+    slots.opened(3, "10.0.0.5");
+    slots.readingHead(3, resting);
+
+    EXPECT_EQ(push(pushedOut, at + ConnectionSlots::kRest), 10u);
+}
+
+// Networks are remembered only while they rest: a flood from a new network for every
+// newcomer, one every 10 ms, each pushing out the oldest, leaves at most one for each
+// push made within one rest, and a push after it is over leaves only its own.
+TEST(ConnectionSlotsTest, theNetworksRestingAreForgottenOnceTheirRestIsOver) {
+    ConnectionSlots slots({2, 0, 100});
+    slots.opened(1, "10.0.0.1");
+    slots.readingHead(1, kStart);
+    slots.opened(2, "10.0.0.2");
+    slots.readingHead(2, kStart);
+    const std::size_t pushesInARest = ConnectionSlots::kRest / 10ms;
+    std::size_t most = 0;
+    Clock::time_point at = kStart;
+    for (ConnectionSlots::Id next = 3; next < 20000; ++next) {
+        at += 10ms;
+        const std::string address = "10." + std::to_string(next / 65536 + 1) + "." + std::to_string(next / 256 % 256) +
+                                    "." + std::to_string(next % 256);
+        const ConnectionSlots::Room room = slots.roomForConnection(address, at);
+        ASSERT_EQ(room.verdict, Verdict::givesWay) << next;
+        slots.givesWay(room.id, at);
+        slots.closed(room.id);
+        slots.opened(next, address);
+        slots.readingHead(next, at);
+        most = std::max(most, slots.networksRemembered());
+    }
+    EXPECT_EQ(most, pushesInARest);
+    const ConnectionSlots::Room room = slots.roomForConnection("192.0.2.1", at + ConnectionSlots::kRest);
+    ASSERT_EQ(room.verdict, Verdict::givesWay);
+    slots.givesWay(room.id, at + ConnectionSlots::kRest);
+    EXPECT_EQ(slots.networksRemembered(), 1u);
+}
+
+// A flood of 140 connections from 50 networks at a cap of 136, each opened again as soon
+// as it is pushed out, its head begun with its first byte and renewed every 3 s, as a
+// keep-alive client's that asks again. Beside it, a head from a fresh address every 100
+// ms that takes 400 ms to arrive. No network of the flood pushes out a connection within
+// a rest of losing one, however often it tries, so that it pushes a few a second, and no
+// head is pushed out or turned away.
+TEST(ConnectionSlotsTest, aFloodThatReconnectsAsSoonAsItIsPushedOutCannotTurnThePlacesOverFasterThanAHeadArrives) {
+    ConnectionSlots slots({136, 0, 100000});
+    std::map<ConnectionSlots::Id, std::string> flood;
+    std::map<ConnectionSlots::Id, Clock::time_point> renewals, heads;
+    std::map<std::string, Clock::time_point> lastPushedOut;  // of each of the flood's networks
+    std::vector<std::string> closed;                         // the flood's networks whose connections are to open again
+    for (int i = 0; i < 140; ++i) closed.push_back("10.0.0." + std::to_string(i % 50 + 1));
+    ConnectionSlots::Id next = 1;
+    int floodPushes = 0, headsPushedOut = 0, headsTurnedAway = 0, headsArrived = 0;
+    // Who gives way for a newcomer from `address` at `now`; whether it gets a place.
+    const auto admit = [&](const std::string& address, Clock::time_point now) {
+        ConnectionSlots::Room room = slots.roomForConnection(address, now);
+        for (; room.verdict == Verdict::givesWay; room = slots.roomForConnection(address, now)) {
+            if (const auto last = lastPushedOut.find(address); last != lastPushedOut.end()) {
+                EXPECT_GE(now - last->second, ConnectionSlots::kRest) << address;
+                ++floodPushes;
+            }
+            slots.givesWay(room.id, now);
+            slots.closed(room.id);
+            if (const auto found = flood.find(room.id); found != flood.end()) {
+                closed.push_back(found->second);
+                lastPushedOut[found->second] = now;
+                renewals.erase(room.id);
+                flood.erase(found);
+            } else {
+                headsPushedOut += heads.erase(room.id) > 0 ? 1 : 0;
+            }
+        }
+        if (room.verdict != Verdict::fits) return false;
+        slots.opened(next, address);
+        slots.readingHead(next, now);
+        ++next;
+        return true;
+    };
+    for (int ms = 1; ms <= 20000; ++ms) {
+        const Clock::time_point now = kStart + ms * 1ms;
+        for (auto& [id, renewal] : renewals) {
+            if (renewal > now) continue;
+            slots.readingHead(id, now);
+            renewal = now + 3s;
+        }
+        std::vector<std::string> opening;
+        opening.swap(closed);
+        for (const std::string& address : opening) {
+            if (!admit(address, now)) {
+                closed.push_back(address);
+                continue;
+            }
+            flood.emplace(next - 1, address);
+            renewals.emplace(next - 1, now + 3s);
+        }
+        for (auto it = heads.begin(); it != heads.end();) {
+            if (it->second > now) {
+                ++it;
+                continue;
+            }
+            slots.closed(it->first);  // answered
+            ++headsArrived;
+            it = heads.erase(it);
+        }
+        if (ms % 100 == 0) {
+            if (admit("10.1.0." + std::to_string(ms / 100), now))
+                heads.emplace(next - 1, now + 400ms);
+            else
+                ++headsTurnedAway;
+        }
+    }
+    EXPECT_GT(floodPushes, 0);
+    EXPECT_LE(floodPushes, 20 * 25);
+    EXPECT_EQ(headsPushedOut, 0);
+    EXPECT_EQ(headsTurnedAway, 0);
+    EXPECT_GE(headsArrived, 195);
+}
 }  // namespace

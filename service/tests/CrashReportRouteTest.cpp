@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -6,6 +8,26 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// This process may open no more files while it lives: its open-file limit is lowered to
+// the lowest free descriptor.
+class NoFreeDescriptor {
+public:
+    NoFreeDescriptor() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~NoFreeDescriptor() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeDescriptor(const NoFreeDescriptor&) = delete;
+    NoFreeDescriptor& operator=(const NoFreeDescriptor&) = delete;
+
+private:
+    rlimit saved_{};
+};
 
 class CrashReportRouteTest : public ServiceFixture {
 protected:
@@ -58,6 +80,37 @@ protected:
             std::this_thread::sleep_for(10ms);
         }
         return false;
+    }
+    // Waits (up to 10 s) until no body is being received on the disk.
+    bool waitForNoneSpooled() {
+        for (int i = 0; i < 1000; ++i) {
+            bool spooled = false;
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder / "crashreports", ec))
+                spooled = spooled || entry.path().filename().string().starts_with(".upload-");
+            if (!spooled) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // The answer on `fd`, head and body, once it has come whole; what has come when the
+    // connection ends or nothing comes for 10 s.
+    static std::string answerOn(int fd) {
+        const timeval wait{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        std::string answer;
+        char buffer[4096];
+        while (true) {
+            const std::size_t headEnd = answer.find("\r\n\r\n");
+            const std::size_t length = answer.find("Content-Length: ");
+            if (headEnd != std::string::npos && length != std::string::npos &&
+                answer.size() >= headEnd + 4 + std::stoul(answer.substr(length + 16)))
+                return answer;
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return answer;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
     }
 
     std::vector<int> open;
@@ -323,6 +376,60 @@ TEST_F(CrashReportRouteTest, aReportTheServiceCannotStoreIs500WithItsReasonLogge
     auto reply = client->Post("/tv2/crashreport.php", report(10), GameForm::kContentType);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->status, 200) << reply->body;
+}
+
+// A report pushed out at the cap, however often, was refused for the service's want of
+// room, not left to lapse by its client: it does not count against its address, which
+// may still send its hour's worth. Each time, the report has fallen a third of its
+// allowance behind its pace when a newcomer from an address of its own takes its place;
+// the next comes once its network has rested from the push.
+TEST_F(CrashReportRouteTest, aReportPushedOutAtTheCapAgainAndAgainDoesNotCountAgainstItsAddress) {
+    crashLimits = {1024 * 1024, 2};
+    serverLimits.connections = 1;
+    freezeClock();
+    stop();
+    start();
+    const std::string whole = report(60 * 1024);
+    for (int i = 0; i < 4; ++i) {
+        advanceClock(ConnectionSlots::kRest + 100ms);
+        const int reporter = sendFrom("127.0.0.2", reportHead(whole.size()) + whole.substr(0, 100));
+        ASSERT_TRUE(waitForSpooled(100)) << i;
+        advanceClock(4s);
+        sendFrom("127.0.0." + std::to_string(10 + i), "");
+        EXPECT_EQ(statusLineOn(reporter), "HTTP/1.1 503 Service Unavailable") << i;
+        ASSERT_TRUE(waitForNoneSpooled()) << i;
+    }
+    advanceClock(ConnectionSlots::kRest + 100ms);
+    EXPECT_EQ(statusLineOn(sendFrom("127.0.0.2", reportHead(whole.size()) + whole)), "HTTP/1.1 200 OK");
+    EXPECT_EQ(reports().size(), 1u);
+}
+
+// With no descriptor free while a report is stored (its body read back, or one of its
+// files opened), the service is short of room, its disk has not failed: the report is
+// told to come back (503 with Retry-After), leaves nothing behind, and does not count
+// against its address.
+TEST_F(CrashReportRouteTest, aReportStoredWithNoDescriptorFreeIsToldToComeBack) {
+    crashLimits = {1024 * 1024, 1};
+    stop();
+    start();
+    const std::string whole = report(1000);
+    const int reporter = sendFrom("127.0.0.2", reportHead(whole.size()) + whole.substr(0, 100));
+    ASSERT_TRUE(waitForSpooled(100));
+    std::string answer;
+    {
+        NoFreeDescriptor limit;
+        ::send(reporter, whole.data() + 100, whole.size() - 100, MSG_NOSIGNAL);
+        answer = answerOn(reporter);
+    }
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 503 Service Unavailable\r\n")) << answer;
+    EXPECT_NE(answer.find("\r\nRetry-After: 1\r\n"), std::string::npos) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\nThe service has no room for this report now; please try again shortly.\n"))
+        << answer;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "crashreports"),
+                            std::filesystem::directory_iterator()),
+              0);
+    EXPECT_EQ(statusLineOn(sendFrom("127.0.0.2", reportHead(whole.size()) + whole)), "HTTP/1.1 200 OK");
+    EXPECT_EQ(reports().size(), 1u);
 }
 
 }  // namespace

@@ -343,14 +343,15 @@ TEST_F(ServiceProgramTest, reportsToldToComeBackDoNotCountAgainstTheirAddress) {
 // At an open-file limit too low for the other limits, the connections take only the files
 // the service does not hold itself, so that it never runs out of descriptors: beyond its
 // places, each newcomer takes the place of the oldest connection that has sent nothing,
-// which hears 503 with Retry-After, and the youngest are served.
+// which hears 503 with Retry-After, and the youngest are served. Each comes from an
+// address of its own: one whose network has just pushed another out would be turned away.
 TEST_F(ServiceProgramTest, atALowFileLimitNewcomersTakeThePlacesOfTheOldestThatSentNothing) {
     Program program;
     const int port = startService(program, {}, 70);
     ASSERT_GT(port, 0);
     std::vector<int> clients;
     for (int i = 0; i < 80; ++i) {
-        const int fd = connectFrom(port, "127.0.0." + std::to_string(10 + i % 2));
+        const int fd = connectFrom(port, "127.0.0." + std::to_string(10 + i));
         ASSERT_GE(fd, 0) << i;
         clients.push_back(fd);
     }
