@@ -73,11 +73,14 @@ void ConnectionSlots::closed(Id id) {
     slots_.erase(found);
 }
 
-// The rests that have ended are forgotten first, so that only the networks of the pushes
+// A connection that only waited, or had sent nothing, costs nobody a place it was using:
+// empties take only each other's places anyway, and an honest client's connection is
+// empty for a round trip, when one pushed out must not lock its next ones out. The rests
+// that have ended are forgotten first, so that only the networks of the pushes
 // made within one rest are remembered.
 void ConnectionSlots::givesWay(Id id, Clock::time_point now) {
     const auto found = slots_.find(id);
-    if (found == slots_.end() || found->second.place == Place::waiting) return;
+    if (found == slots_.end() || found->second.place == Place::waiting || found->second.place == Place::empty) return;
     while (!byRestEnd_.empty() && byRestEnd_.begin()->first <= now) {
         restEnds_.erase(byRestEnd_.begin()->second);
         byRestEnd_.erase(byRestEnd_.begin());

@@ -55,8 +55,9 @@
 // back in pushes at most once a rest (from 50 addresses, holding 140 connections at 136
 // places: a few a second), and a head on its way, which loses its place only when more
 // newcomers come while it arrives than there are heads begun before it, keeps it. A
-// waiting connection closed costs its client nothing it is owed, so its network does not
-// rest: a keep-alive client's next connection is let in as before.
+// waiting connection closed costs its client nothing it is owed, and an empty one only
+// gives way to others like it (an honest client's is empty for a round trip), so neither
+// makes its network rest: a keep-alive client's next connection is let in as before.
 // The cost: at the cap, an honest client whose network shares in a flood, or whose own
 // connection was just pushed out, is turned away with 503 for up to `kRest`, twice its
 // Retry-After. A network is remembered only while it rests, each push adding at most one,
@@ -113,7 +114,7 @@ public:
     void opened(Id id, const std::string& address);
     void closed(Id id);
     // Connection `id`, named by a verdict, gives way at `now` (it is closed next): unless
-    // it only waited, its network rests.
+    // it only waited or was empty, its network rests.
     void givesWay(Id id, Clock::time_point now);
     // The networks remembered as resting, some of whose rests may have ended.
     std::size_t networksRemembered() const { return restEnds_.size(); }

@@ -54,8 +54,8 @@
 #include "ServiceClients.h"
 #include "ServiceProgram.h"
 #include "SqliteScoreStore.h"
-#include "support/ThrottledLink.h"
 #include "Waves.h"
+#include "support/ThrottledLink.h"
 
 namespace bench {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "CrashReportStore.h"
+#include "support/NoFreeDescriptor.h"
 
 namespace {
 
@@ -35,24 +36,6 @@ public:
         setrlimit(RLIMIT_FSIZE, &lowered);
     }
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
-
-// This process may open no more files while it lives: its open-file limit is lowered to
-// the lowest free descriptor.
-class NoFreeDescriptor {
-public:
-    NoFreeDescriptor() {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~NoFreeDescriptor() { setrlimit(RLIMIT_NOFILE, &saved_); }
 
 private:
     rlimit saved_{};
