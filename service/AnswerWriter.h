@@ -6,10 +6,11 @@
 // It follows how the client takes its answers: the bytes the client's side has
 // acknowledged, and at what pace (`AnswerPace`), and whether the time its side took
 // nothing was spent resending what a lossy link dropped while the client went on
-// acknowledging what arrived (the kernel's state of the connection). The kernel is asked to hold only a little of
-// a connection's answers unsent (`kBacklog`), so that a client that leaves them unread
-// cannot pile up much of the host's memory: the rest waits in the writer, and the server
-// takes no further request from the connection while the kernel holds that much.
+// acknowledging what arrived (the kernel's state of the connection). The kernel is asked
+// to hold only a little of a connection's answers unsent (`kBacklog`), so that a client
+// that leaves them unread cannot pile up much of the host's memory: the rest waits in the
+// writer, and the server takes no further request from the connection while the kernel
+// holds that much.
 //
 // A client turned out or away is told why as the last it hears: the status goes after
 // whatever is still owed of the answers before it, the output is ended, and what the
