@@ -392,6 +392,9 @@ TEST_F(CrashReportRouteTest, aReportStoredWithNoDescriptorFreeIsToldToComeBack) 
     stop();
     start();
     const std::string whole = report(1000);
+    // One stored first, from another address, so that nothing the route does the first
+    // time (the sanitizers' own checks among it) needs a file while none is free.
+    EXPECT_EQ(statusLineOn(sendFrom("127.0.0.3", reportHead(whole.size()) + whole)), "HTTP/1.1 200 OK");
     const int reporter = sendFrom("127.0.0.2", reportHead(whole.size()) + whole.substr(0, 100));
     ASSERT_TRUE(waitForSpooled(100));
     std::string answer;
@@ -404,11 +407,12 @@ TEST_F(CrashReportRouteTest, aReportStoredWithNoDescriptorFreeIsToldToComeBack) 
     EXPECT_NE(answer.find("\r\nRetry-After: 1\r\n"), std::string::npos) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\nThe service has no room for this report now; please try again shortly.\n"))
         << answer;
+    // Nothing but the report stored first: no draft, no body left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "crashreports"),
                             std::filesystem::directory_iterator()),
-              0);
+              1);
     EXPECT_EQ(statusLineOn(sendFrom("127.0.0.2", reportHead(whole.size()) + whole)), "HTTP/1.1 200 OK");
-    EXPECT_EQ(reports().size(), 1u);
+    EXPECT_EQ(reports().size(), 2u);
 }
 
 }  // namespace
