@@ -9,16 +9,18 @@ constexpr std::size_t kFileShare = 4;
 
 }  // namespace
 
-// A newcomer from a network at rest fits only where nobody has to give way for it.
+// A newcomer from a network at rest, or that has pushed others out as often as it may,
+// fits only where nobody has to give way for it but a connection that costs nothing.
 ConnectionSlots::Room ConnectionSlots::roomForConnection(const std::string& address, Clock::time_point now) const {
     const AddressNetwork network = AddressNetwork::of(address);
     const auto found = perNetwork_.find(network);
     if (limits_.perAddress > 0 && found != perNetwork_.end() && found->second >= limits_.perAddress)
         return {Verdict::addressFull};
     if (slots_.size() < limits_.connections && slots_.size() + filesTaken() < limits_.files) return {};
-    if (const auto resting = restEnds_.find(network); resting != restEnds_.end() && resting->second > now)
-        return {Verdict::full};
-    return givingWay(std::nullopt, now);
+    const Room room = givingWay(std::nullopt, now);
+    if (room.verdict != Verdict::givesWay || costsNothing(room.id)) return room;
+    if (rests_.of(network) > now || pushes_.of(network) > now + (kPushBurst - 1) * kPushEvery) return {Verdict::full};
+    return room;
 }
 
 // Short of the quarter, only a body that holds files of it can make room; short of files
@@ -75,23 +77,38 @@ void ConnectionSlots::closed(Id id) {
 
 // A connection that only waited, or had sent nothing, costs nobody a place it was using:
 // empties take only each other's places anyway, and an honest client's connection is
-// empty for a round trip, when one pushed out must not lock its next ones out. The rests
-// that have ended are forgotten first, so that only the networks of the pushes
-// made within one rest are remembered.
-void ConnectionSlots::givesWay(Id id, Clock::time_point now) {
+// empty for a round trip, when one pushed out must not lock its next ones out.
+bool ConnectionSlots::costsNothing(Id id) const {
+    const Place place = slots_.at(id).place;
+    return place == Place::waiting || place == Place::empty;
+}
+
+void ConnectionSlots::givesWay(Id id, Clock::time_point now, const std::string* newcomer) {
     const auto found = slots_.find(id);
-    if (found == slots_.end() || found->second.place == Place::waiting || found->second.place == Place::empty) return;
-    while (!byRestEnd_.empty() && byRestEnd_.begin()->first <= now) {
-        restEnds_.erase(byRestEnd_.begin()->second);
-        byRestEnd_.erase(byRestEnd_.begin());
-    }
+    if (found == slots_.end() || costsNothing(id)) return;
     const AddressNetwork& network = found->second.network->first;
-    const auto [resting, added] = restEnds_.try_emplace(network, now + kRest);
-    if (!added) {
-        byRestEnd_.erase({resting->second, network});
-        resting->second = std::max(resting->second, now + kRest);
+    rests_.set(network, std::max(rests_.of(network), now + kRest), now);
+    if (!newcomer) return;
+    const AddressNetwork pushing = AddressNetwork::of(*newcomer);
+    pushes_.set(pushing, std::max(pushes_.of(pushing), now) + kPushEvery, now);
+}
+
+ConnectionSlots::Clock::time_point ConnectionSlots::NetworkTimes::of(const AddressNetwork& network) const {
+    const auto found = times_.find(network);
+    return found == times_.end() ? Clock::time_point{} : found->second;
+}
+
+void ConnectionSlots::NetworkTimes::set(const AddressNetwork& network, Clock::time_point time, Clock::time_point now) {
+    while (!byTime_.empty() && byTime_.begin()->first <= now) {
+        times_.erase(byTime_.begin()->second);
+        byTime_.erase(byTime_.begin());
     }
-    byRestEnd_.emplace(resting->second, network);
+    const auto [found, added] = times_.try_emplace(network, time);
+    if (!added) {
+        byTime_.erase({found->second, network});
+        found->second = time;
+    }
+    byTime_.emplace(time, network);
 }
 
 void ConnectionSlots::waiting(Id id) { place(id, Place::waiting); }

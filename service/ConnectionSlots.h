@@ -47,21 +47,23 @@
 //
 // Places may not be turned over faster than an honest head arrives. A network whose
 // connection has just been pushed out (given way for want of room, anything but one that
-// only waits) rests for `kRest`: meanwhile its newcomers are turned away whenever someone
-// would have to give way for them, and fit only where there is free room. A flood that
-// opens each connection again as soon as it is pushed out, from however few or many
-// addresses, thus pushes from a network only a rest after it lost a place there: instead
-// of turning the places over at every round trip, each connection it has waiting to come
-// back in pushes at most once a rest (from 50 addresses, holding 140 connections at 136
-// places: a few a second), and a head on its way, which loses its place only when more
+// only waits or sent nothing) rests for `kRest`: meanwhile its newcomers are turned away
+// whenever someone would have to give way for them, and fit only where there is free room.
+// And a network pushes out such connections at most once every `kPushEvery`, after a
+// burst of `kPushBurst`: past that its newcomers are turned away likewise. A flood that opens each
+// connection again as soon as it is pushed out thus cannot turn the places over at every
+// round trip: from 50 networks it pushes out at most 100 a second, so 136 places take over
+// a second to turn over, and a head on its way, which loses its place only when more
 // newcomers come while it arrives than there are heads begun before it, keeps it. A
 // waiting connection closed costs its client nothing it is owed, and an empty one only
 // gives way to others like it (an honest client's is empty for a round trip), so neither
 // makes its network rest: a keep-alive client's next connection is let in as before.
-// The cost: at the cap, an honest client whose network shares in a flood, or whose own
-// connection was just pushed out, is turned away with 503 for up to `kRest`, twice its
-// Retry-After. A network is remembered only while it rests, each push adding at most one,
-// so that a flood from many networks is remembered for only the pushes of one rest.
+// Neither keeps a newcomer out where only such a connection would give way for it.
+// The cost: at the cap, an honest client whose network shares in a flood, whose own
+// connection was just pushed out, or that opens connections faster than two a second, is
+// turned away with 503 for up to `kRest`, twice its Retry-After. A network is remembered
+// only while it rests or its pushes are counted, each push adding at most two, so that a
+// flood from many networks is remembered for only the pushes of a few seconds.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -101,6 +103,9 @@ public:
 
     // How long a network whose connection was pushed out may not push out another.
     static constexpr std::chrono::seconds kRest{2};
+    // How often a network may push others out, after a burst of so many.
+    static constexpr std::chrono::milliseconds kPushEvery{500};
+    static constexpr int kPushBurst = 4;
 
     explicit ConnectionSlots(Limits limits) : limits_(limits) {}
 
@@ -113,11 +118,12 @@ public:
     // A new connection from `address`, empty until its client sends something.
     void opened(Id id, const std::string& address);
     void closed(Id id);
-    // Connection `id`, named by a verdict, gives way at `now` (it is closed next): unless
-    // it only waited or was empty, its network rests.
-    void givesWay(Id id, Clock::time_point now);
-    // The networks remembered as resting, some of whose rests may have ended.
-    std::size_t networksRemembered() const { return restEnds_.size(); }
+    // Connection `id`, named by a verdict, gives way at `now` (it is closed next), for a
+    // newcomer from `*newcomer` when given: unless it only waited or was empty, its network
+    // rests, and the newcomer's push is counted.
+    void givesWay(Id id, Clock::time_point now, const std::string* newcomer = nullptr);
+    // The networks remembered, some of whose times may have passed.
+    std::size_t networksRemembered() const { return rests_.size() + pushes_.size(); }
 
     // Where connection `id` stands now.
     void waiting(Id id);
@@ -149,6 +155,22 @@ private:
         bool holdsFiles = false;   // a body in `holding_`
     };
 
+    // A time for each of some networks, forgotten once it has passed.
+    class NetworkTimes {
+    public:
+        // The network's time; the clock's epoch when none is remembered.
+        Clock::time_point of(const AddressNetwork& network) const;
+        // Remembers `time` for `network`, forgetting first the times passed by `now`.
+        void set(const AddressNetwork& network, Clock::time_point time, Clock::time_point now);
+        std::size_t size() const { return times_.size(); }
+
+    private:
+        std::map<AddressNetwork, Clock::time_point> times_;
+        std::set<std::pair<Clock::time_point, AddressNetwork>> byTime_;  // the same, the earliest first
+    };
+
+    // Whether `id` giving way costs nobody a place in use: it only waited, or sent nothing.
+    bool costsNothing(Id id) const;
     void place(Id id, Place place, Clock::time_point from = {}, bool holdsFiles = false);
     Room givingWay(std::optional<Id> asking, Clock::time_point now) const;
     Room givingWay(const Ranking& ranking, std::optional<Id> asking, Clock::time_point now) const;
@@ -161,10 +183,10 @@ private:
     std::set<Id> waiting_;                              // by id: the longest-open first
     std::set<Id> empty_;                                // likewise
     Ranking heads_;                                     // connections reading a head, by when it began
-    Ranking paced_;    // connections reading a body or sending an answer, by when each falls behind
-    Ranking holding_;  // of those, bodies that hold files
-    std::map<AddressNetwork, Clock::time_point> restEnds_;              // when each network's rest ends
-    std::set<std::pair<Clock::time_point, AddressNetwork>> byRestEnd_;  // the same, the earliest end first
+    Ranking paced_;        // connections reading a body or sending an answer, by when each falls behind
+    Ranking holding_;      // of those, bodies that hold files
+    NetworkTimes rests_;   // when each network's rest ends
+    NetworkTimes pushes_;  // when each network's pushes, a `kPushEvery` each, have been paid for
     std::size_t bodyFiles_ = 0;
     std::atomic<std::size_t> handlerFiles_ = 0;
 };

@@ -360,7 +360,7 @@ void HttpServer::pauseAccepting(bool paused) {
 // at once.
 void HttpServer::admitConnection(int fd, std::string remoteAddress, std::string localAddress) {
     ConnectionSlots::Room room = slots_.roomForConnection(remoteAddress, now());
-    while (giveWay(room)) room = slots_.roomForConnection(remoteAddress, now());
+    while (giveWay(room, &remoteAddress)) room = slots_.roomForConnection(remoteAddress, now());
     if (room.verdict == ConnectionSlots::Verdict::addressFull)
         return AnswerWriter::turnAway(
             fd, refusal(429, "This address, or its network, has too many connections open; please try again later."));
@@ -386,16 +386,17 @@ void HttpServer::admitConnection(int fd, std::string remoteAddress, std::string 
 // Continue); one that only waits is owed nothing and is closed; one being answered has
 // stopped taking its answer, and gets nothing more. The slots know what a client of an
 // answer had taken at the last look: one that has taken more since keeps its place, filed
-// anew, and they are told of every other, so that its network rests. A body so pushed
+// anew, and they are told of every other, so that its network rests, and of the
+// newcomer's network that pushed it out, whose pushes are counted. A body so pushed
 // out is refused for the server's want of room, whatever its pace, and its claim hears
 // so, as of any refusal of the server's own: it does not count against its client as one
 // left to lapse, since a client pushed out again and again would otherwise be locked out
 // for what the server did. True when the slots are to be asked again.
-bool HttpServer::giveWay(const ConnectionSlots::Room& room) {
+bool HttpServer::giveWay(const ConnectionSlots::Room& room, const std::string* newcomer) {
     if (room.verdict != ConnectionSlots::Verdict::givesWay) return false;
     Connection& c = *connections_.at(room.id);
     if (follow(c)) return true;
-    slots_.givesWay(c.id, now());
+    slots_.givesWay(c.id, now(), newcomer);
     if (c.phase == Phase::Body && c.reader.request().claim) c.reader.request().claim->refusedByServer();
     if (readsRequest(c)) c.writer.sendLast(busy(kNoRoom), now());
     close(c);

@@ -241,7 +241,8 @@ private:
     void accept();
     bool acceptOne();
     void admitConnection(int fd, std::string remoteAddress, std::string localAddress);
-    bool giveWay(const ConnectionSlots::Room& room);
+    // For a newcomer from `*newcomer`, when given, or for a request's files.
+    bool giveWay(const ConnectionSlots::Room& room, const std::string* newcomer = nullptr);
     static bool readsRequest(const Connection& c);
     void place(Connection& c);
     void enter(Connection& c, Phase phase);

@@ -421,6 +421,38 @@ TEST(ConnectionSlotsTest, aNetworkWhoseConnectionWasPushedOutRestsBeforeItMayPus
     EXPECT_EQ(push(pushedOut, at + ConnectionSlots::kRest), 10u);
 }
 
+// A network pushes others out only so often: a burst at once, then one every so often,
+// while a newcomer from another network still gets a place, and one from the network
+// itself still takes the place of a connection that only waits.
+TEST(ConnectionSlotsTest, aNetworkPushesOthersOutOnlySoOften) {
+    ConnectionSlots slots({10, 0, 100});
+    for (ConnectionSlots::Id id = 1; id <= 10; ++id) {
+        slots.opened(id, "10.0.0." + std::to_string(id));
+        slots.readingHead(id, kStart + std::chrono::milliseconds(id));
+    }
+    const std::string pusher = "192.0.2.7";
+    ConnectionSlots::Id next = 11;
+    const auto push = [&](const std::string& address, Clock::time_point at) {
+        const ConnectionSlots::Room room = slots.roomForConnection(address, at);
+        if (room.verdict != Verdict::givesWay) return false;
+        slots.givesWay(room.id, at, &address);
+        slots.closed(room.id);
+        slots.opened(next, address);
+        slots.readingHead(next++, at);
+        return true;
+    };
+    const Clock::time_point at = kStart + 1s;
+    for (int i = 0; i < ConnectionSlots::kPushBurst; ++i) EXPECT_TRUE(push(pusher, at)) << i;
+    EXPECT_FALSE(push(pusher, at));
+    EXPECT_EQ(slots.roomForConnection(pusher, at).verdict, Verdict::full);
+    EXPECT_TRUE(push("192.0.2.8", at));
+    EXPECT_FALSE(push(pusher, at + ConnectionSlots::kPushEvery - 1ms));
+    EXPECT_TRUE(push(pusher, at + ConnectionSlots::kPushEvery));
+    EXPECT_FALSE(push(pusher, at + ConnectionSlots::kPushEvery));
+    slots.waiting(10);
+    EXPECT_EQ(slots.roomForConnection(pusher, at + ConnectionSlots::kPushEvery).id, 10u);
+}
+
 // Networks are remembered only while they rest: a flood from a new network for every
 // newcomer, one every 10 ms, each pushing out the oldest, leaves at most one for each
 // push made within one rest, and a push after it is over leaves only its own.
