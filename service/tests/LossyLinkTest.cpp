@@ -10,16 +10,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "AnswerWriter.h"
 #include "HttpServer.h"
+#include "support/HeadFlood.h"
 #include "support/LoopbackConnection.h"
 #include "support/ThrottledLink.h"
 
@@ -58,22 +57,12 @@ TEST(LossyLinkTest, aReaderOverASlowLinkThatDropsPacketsReadsItsAnswerWholeBesid
     ASSERT_GT(port, 0);
     std::thread serving([&] { server.run(); });
 
-    std::atomic<bool> flooding = true;
-    std::thread flood([&] {
-        const InNetwork in(link.serviceNetwork());
-        std::vector<int> heads;
-        while (flooding) {
-            const int fd = LoopbackConnection{}.to(port);
-            if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
-            heads.push_back(fd);
-            if (heads.size() > 16) {
-                ::close(heads.front());
-                heads.erase(heads.begin());
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        for (const int fd : heads) ::close(fd);
-    });
+    HeadFlood flood(
+        [&] {
+            const InNetwork in(link.serviceNetwork());
+            return LoopbackConnection{}.to(port);
+        },
+        50ms);
 
     const int reader = link.connect(0, port, 0);
     ASSERT_GE(reader, 0);
@@ -89,8 +78,7 @@ TEST(LossyLinkTest, aReaderOverASlowLinkThatDropsPacketsReadsItsAnswerWholeBesid
         if (n > 0) taken.append(buffer, static_cast<std::size_t>(n));
         if (n == 0 || (n < 0 && errno != EINTR)) end = n == 0 ? 0 : errno;
     }
-    flooding = false;
-    flood.join();
+    flood.stop();
     server.stop();
     serving.join();
     ::close(reader);

@@ -9,16 +9,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "AnswerWriter.h"
 #include "HttpServer.h"
+#include "support/HeadFlood.h"
 #include "support/LoopbackConnection.h"
 
 namespace {
@@ -123,21 +122,7 @@ TEST_F(SlowReaderTest, aClientThatTakesItsAnswersAtThePaceReadsThemWholeBesideAF
     const std::string requests = get() + get() + get() + get(true);
     for (const int fd : {reader.fd, underPace.fd, stopped}) ::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
 
-    std::atomic<bool> flooding = true;
-    std::thread flood([&] {
-        std::vector<int> heads;
-        while (flooding) {
-            const int fd = LoopbackConnection{"127.0.0.3"}.to(port);
-            if (fd >= 0) ::send(fd, "G", 1, MSG_NOSIGNAL);
-            heads.push_back(fd);
-            if (heads.size() > 16) {
-                ::close(heads.front());
-                heads.erase(heads.begin());
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        for (int fd : heads) ::close(fd);
-    });
+    HeadFlood flood([this] { return LoopbackConnection{"127.0.0.3"}.to(port); }, 20ms);
 
     // Read at their rates from when they were asked, until the end, or for a minute at most.
     for (const auto begun = Clock::now(); (reader.end < 0 || underPace.end < 0) && Clock::now() - begun < 60s;
@@ -145,8 +130,7 @@ TEST_F(SlowReaderTest, aClientThatTakesItsAnswersAtThePaceReadsThemWholeBesideAF
         reader.readDue(Clock::now() - begun);
         underPace.readDue(Clock::now() - begun);
     }
-    flooding = false;
-    flood.join();
+    flood.stop();
 
     const HttpServer::Response answer = handler.handle(*std::make_unique<HttpServer::Request>());
     const std::string kept = AnswerWriter::serialize(answer, true, false);
