@@ -10,7 +10,9 @@ constexpr std::size_t kFileShare = 4;
 }  // namespace
 
 // A newcomer from a network at rest, or that has pushed others out as often as it may,
-// fits only where nobody has to give way for it but a connection that costs nothing.
+// fits only where nobody has to give way for it but a connection that only waits. Not an
+// empty one: that may be an honest client's in its first round trip, which a flood turned
+// away at the door, and back at once, would otherwise push out at every try.
 ConnectionSlots::Room ConnectionSlots::roomForConnection(const std::string& address, Clock::time_point now) const {
     const AddressNetwork network = AddressNetwork::of(address);
     const auto found = perNetwork_.find(network);
@@ -18,7 +20,7 @@ ConnectionSlots::Room ConnectionSlots::roomForConnection(const std::string& addr
         return {Verdict::addressFull};
     if (slots_.size() < limits_.connections && slots_.size() + filesTaken() < limits_.files) return {};
     const Room room = givingWay(std::nullopt, now);
-    if (room.verdict != Verdict::givesWay || costsNothing(room.id)) return room;
+    if (room.verdict != Verdict::givesWay || slots_.at(room.id).place == Place::waiting) return room;
     if (rests_.of(network) > now || pushes_.of(network) > now + (kPushBurst - 1) * kPushEvery) return {Verdict::full};
     return room;
 }

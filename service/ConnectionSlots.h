@@ -58,7 +58,9 @@
 // waiting connection closed costs its client nothing it is owed, and an empty one only
 // gives way to others like it (an honest client's is empty for a round trip), so neither
 // makes its network rest: a keep-alive client's next connection is let in as before.
-// Neither keeps a newcomer out where only such a connection would give way for it.
+// A newcomer from a network at rest may still take the place of one that only waits, but
+// not of an empty one: that may be an honest client's in its first round trip, which a
+// flood turned away at the door, and back at once, would otherwise push out at every try.
 // The cost: at the cap, an honest client whose network shares in a flood, whose own
 // connection was just pushed out, or that opens connections faster than two a second, is
 // turned away with 503 for up to `kRest`, twice its Retry-After. A network is remembered

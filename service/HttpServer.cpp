@@ -385,8 +385,10 @@ void HttpServer::admitConnection(int fd, std::string remoteAddress, std::string 
 // newcomer turned away does, after what is still owed of an interim answer (100
 // Continue); one that only waits is owed nothing and is closed; one being answered has
 // stopped taking its answer, and gets nothing more. The slots know what a client of an
-// answer had taken at the last look: one that has taken more since keeps its place, filed
-// anew, and they are told of every other, so that its network rests, and of the
+// answer had taken at the last look, and what one that only waits or is empty had sent:
+// one that has taken more since, or sent something since, keeps its place, filed anew (a
+// new client's head may come just after its connection is taken, while newcomers are
+// still being let in). They are told of every other, so that its network rests, and of the
 // newcomer's network that pushed it out, whose pushes are counted. A body so pushed
 // out is refused for the server's want of room, whatever its pace, and its claim hears
 // so, as of any refusal of the server's own: it does not count against its client as one
@@ -395,7 +397,7 @@ void HttpServer::admitConnection(int fd, std::string remoteAddress, std::string 
 bool HttpServer::giveWay(const ConnectionSlots::Room& room, const std::string* newcomer) {
     if (room.verdict != ConnectionSlots::Verdict::givesWay) return false;
     Connection& c = *connections_.at(room.id);
-    if (follow(c)) return true;
+    if (follow(c) || heardFrom(c)) return true;
     slots_.givesWay(c.id, now(), newcomer);
     if (c.phase == Phase::Body && c.reader.request().claim) c.reader.request().claim->refusedByServer();
     if (readsRequest(c)) c.writer.sendLast(busy(kNoRoom), now());
@@ -750,6 +752,17 @@ void HttpServer::followAnswers() {
 bool HttpServer::follow(Connection& c) {
     if (!c.writer.owes() || !c.writer.look(now())) return false;
     enter(c, c.phase);  // once all is taken, the wait for what comes next begins
+    return true;
+}
+
+// Reads what has come on `c` since it was last read, when it had sent nothing of a request
+// and is owed nothing; true when anything had come (or its client has gone), and so it
+// stands elsewhere now.
+bool HttpServer::heardFrom(Connection& c) {
+    if (c.phase != Phase::Head || !c.reader.idle() || c.writer.owes()) return false;
+    char byte = 0;
+    if (::recv(c.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0) return false;
+    readFrom(c);
     return true;
 }
 

@@ -253,6 +253,7 @@ private:
     void trimMemory();
     void followAnswers();
     bool follow(Connection& c);
+    bool heardFrom(Connection& c);
     void expire();
     Clock::time_point now() const { return limits_.clock(); }
     Clock::time_point capped(Clock::time_point deadline) const;

@@ -728,6 +728,29 @@ TEST_F(HandTurnedServerTest, aHeadThatCameWithItsConnectionIsReadBeforeTheNextNe
     EXPECT_TRUE(arrived(empty).starts_with("HTTP/1.1 503 Service Unavailable\r\n"));
 }
 
+// A connection that had sent nothing of a request when last read, new or between
+// requests, is read again before it gives way for a newcomer: its client's request may
+// have come since, which is then answered, where the newcomer is turned away.
+TEST_F(HandTurnedServerTest, aRequestThatCameSinceItsConnectionWasLastReadIsReadBeforeItGivesWay) {
+    limits.connections = 2;
+    ASSERT_NO_FATAL_FAILURE(startByHand());
+    send(connectFrom(), post(64 * 1024, "/body") + "b");  // on its pace for 3.3 s
+    const int client = connectFrom();
+    turn();
+    const auto turnedAway = [](int fd) { return arrived(fd).starts_with("HTTP/1.1 503 Service Unavailable\r\n"); };
+    // Each request comes just after a newcomer's connection, which the server takes first.
+    for (const char* path : {"/first", "/next"}) {
+        const int newcomer = connectFrom("127.0.0.11");
+        send(client, get(path));
+        turn();
+        ASSERT_TRUE(server->workOne());
+        turn();
+        const std::string answer = arrived(client);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 OK\r\n")) << path << ": " << answer;
+        EXPECT_TRUE(turnedAway(newcomer)) << path;
+    }
+}
+
 // A body that keeps its pace keeps its place at the cap however many silent connections
 // come meanwhile: one sent in pieces of 1 KiB, each 0.4 s behind its pace by the time the
 // next comes, and one that waits out the round trip of 100 Continue and then catches up.

@@ -417,6 +417,14 @@ TEST(ConnectionSlotsTest, aNetworkWhoseConnectionWasPushedOutRestsBeforeItMayPus
     EXPECT_EQ(slots.roomForConnection(pushedOut, resting).verdict, Verdict::fits);
     slots.opened(3, "10.0.0.5");
     slots.readingHead(3, resting);
+    // One that only waits gives way for a resting network's newcomer; an empty one, which
+    // may be an honest client's in its first round trip, does not.
+    slots.empty(3);
+    EXPECT_EQ(slots.roomForConnection(pushedOut, resting).verdict, Verdict::full);
+    EXPECT_EQ(slots.roomForConnection("10.0.9.9", resting).id, 3u);
+    slots.waiting(3);
+    EXPECT_EQ(slots.roomForConnection(pushedOut, resting).id, 3u);
+    slots.readingHead(3, resting);
 
     EXPECT_EQ(push(pushedOut, at + ConnectionSlots::kRest), 10u);
 }
