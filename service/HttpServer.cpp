@@ -386,18 +386,20 @@ void HttpServer::admitConnection(int fd, std::string remoteAddress, std::string 
 // Continue); one that only waits is owed nothing and is closed; one being answered has
 // stopped taking its answer, and gets nothing more. The slots know what a client of an
 // answer had taken at the last look, and what one that only waits or is empty had sent:
-// one that has taken more since, or sent something since, keeps its place, filed anew (a
-// new client's head may come just after its connection is taken, while newcomers are
-// still being let in). They are told of every other, so that its network rests, and of the
-// newcomer's network that pushed it out, whose pushes are counted. A body so pushed
-// out is refused for the server's want of room, whatever its pace, and its claim hears
-// so, as of any refusal of the server's own: it does not count against its client as one
-// left to lapse, since a client pushed out again and again would otherwise be locked out
-// for what the server did. True when the slots are to be asked again.
+// one that has taken more since keeps its place, filed anew, and so, for a newcomer, does
+// one that has sent something since (a new client's head may come just after its
+// connection is taken, while newcomers are still being let in). Only for a newcomer, so
+// that a request read so, asking for files in turn, cannot lead to another read. The
+// slots are told of every other, so that its network rests, and of the newcomer's
+// network that pushed it out, whose pushes are counted. A body so pushed out is refused
+// for the server's want of room, whatever its pace, and its claim hears so, as of any
+// refusal of the server's own: it does not count against its client as one left to
+// lapse, since a client pushed out again and again would otherwise be locked out for what
+// the server did. True when the slots are to be asked again.
 bool HttpServer::giveWay(const ConnectionSlots::Room& room, const std::string* newcomer) {
     if (room.verdict != ConnectionSlots::Verdict::givesWay) return false;
     Connection& c = *connections_.at(room.id);
-    if (follow(c) || heardFrom(c)) return true;
+    if (follow(c) || (newcomer && heardFrom(c))) return true;
     slots_.givesWay(c.id, now(), newcomer);
     if (c.phase == Phase::Body && c.reader.request().claim) c.reader.request().claim->refusedByServer();
     if (readsRequest(c)) c.writer.sendLast(busy(kNoRoom), now());
