@@ -17,10 +17,10 @@
 // - lossy-links: a reader of the page that takes it as fast as it comes, over a link of its
 //   own throttled to 12 kbit/s and one at 16 kbit/s, each with a queue of 6,000 bytes that
 //   drops what overflows it, as a weak mobile link; beside them the readers of the
-//   8 kbit/s links above. Also the two fast readers with no flood, at the same time over
-//   links of their own to a service of their own. The segments the service sent again to
-//   each are counted as `ss` sees its socket. Goal: every reader beside the flood reads
-//   every answer whole.
+//   8 kbit/s links above, which carry less than the pace (measured, with no goal). Also
+//   the two fast readers with no flood, at the same time over links of their own to a
+//   service of their own. The segments the service sent again to each are counted as
+//   `ss` sees its socket. Goal: every reader of a weak link reads every answer whole.
 // - under-pace: a reader of the page with the smallest receive buffer that takes 576
 //   bytes every 1.43 s (403 B/s), and one with 4 KiB that takes 4 KiB every 10 s, both
 //   under the least pace the service asks for; beside them the readers of the page and of
@@ -206,14 +206,16 @@ inline PacedRead readAtPace(int fd, const SlowAsk& ask, const ReadingPace& pace,
 constexpr int kSmallestBuffer = 1;
 
 // A slow reader of a run: what it asks, through which receive buffer (0: the system's), at
-// which pace, over which link (in words; empty: loopback), and whether that pace is under
-// the least the service asks for, so that the service is to end it.
+// which pace, over which link (in words; empty: loopback), whether that pace is under the
+// least the service asks for, so that the service is to end it, and whether its link
+// carries less than that pace, so that how it fares is only measured.
 struct SlowReader {
     const SlowAsk* ask = nullptr;
     int receiveBuffer = 0;
     ReadingPace pace{};
     std::string link{};
     bool underPace = false;
+    bool slowerLink = false;
     PacedRead read{};
     int turnedAway = 0;                   // connections answered only 503 before the one it read on
     std::optional<long> retransmitted{};  // segments the service sent it again; nothing: not known
@@ -223,10 +225,12 @@ struct SlowReader {
 constexpr auto kUnderPaceEnded = std::chrono::seconds(30);
 
 // Prints how reader `r` fared, read `beside`; true when it met its goal: every answer read
-// whole, or for one under the pace its end by the service within `kUnderPaceEnded`.
+// whole, or for one under the pace its end by the service within `kUnderPaceEnded`; one
+// over a link slower than the pace has none.
 inline bool slowReaderGoal(const SlowReader& r, const std::string& beside) {
     const double limit = std::chrono::duration<double>(kUnderPaceEnded).count();
-    const bool met = r.underPace ? r.read.ended >= 0 && r.read.ended < limit : r.read.whole == r.ask->answers;
+    const bool met =
+        r.slowerLink || (r.underPace ? r.read.ended >= 0 && r.read.ended < limit : r.read.whole == r.ask->answers);
     const std::string buffer = r.receiveBuffer == kSmallestBuffer ? std::string("the smallest")
                                : r.receiveBuffer > 0              ? std::to_string(r.receiveBuffer / 1024) + " KiB"
                                                                   : std::string("the system's");
@@ -235,17 +239,22 @@ inline bool slowReaderGoal(const SlowReader& r, const std::string& beside) {
     const std::string retransmitted =
         r.retransmitted ? ", " + std::to_string(*r.retransmitted) + " segments sent again by the service" : "";
     char goal[96];
-    if (r.underPace)
+    const char* verdict = met ? "met" : "NOT met";
+    if (r.slowerLink) {
+        std::snprintf(goal, sizeof goal, "none: its link carries less than the pace");
+        verdict = "measured";
+    } else if (r.underPace) {
         std::snprintf(goal, sizeof goal, "reset or closed by the service within %.0f s", limit);
-    else
+    } else {
         std::snprintf(goal, sizeof goal, "every answer whole");
+    }
     std::printf(
         "service: a reader %s, receive buffer %s, %s%s%s, %s: %zu bytes read in %.1f s, %d of %d answers whole%s%s, "
         "%s%s%s, after %d connections turned away with 503 (goal %s): goal %s\n",
         describe(r.pace).c_str(), buffer.c_str(), r.ask->name, r.link.empty() ? "" : ", over ", r.link.c_str(),
         beside.c_str(), r.read.bytes, r.read.seconds, r.read.whole, r.ask->answers,
         r.read.others.empty() ? "" : "; also read:", r.read.others.c_str(), r.read.end.c_str(), ended,
-        retransmitted.c_str(), r.turnedAway, goal, met ? "met" : "NOT met");
+        retransmitted.c_str(), r.turnedAway, goal, verdict);
     return met;
 }
 
@@ -391,8 +400,8 @@ inline void floodHeadsAtTheCap(int port, const std::atomic<bool>& flooding) {
 }
 
 // Readers of the page that take it as it comes over weak lossy links of 12 and 16 kbit/s,
-// beside the flood at the cap with the readers of the 8 kbit/s links, and at the same time
-// alone, to a service of their own.
+// beside the flood at the cap with the readers of the 8 kbit/s links (which carry less
+// than the pace: measured only), and at the same time alone, to a service of their own.
 inline bool lossyLinks(const std::string& folder) {
     const std::vector<LinkSpeed> weak = {{12000, 6000}, {16000, 6000}};
     const std::vector<SlowReader> fast(weak.size(), {.ask = &slowAsks()[0], .pace = kAllAsItComes});
@@ -401,7 +410,10 @@ inline bool lossyLinks(const std::string& folder) {
     });
     std::vector<SlowReader> readers = fast;
     std::vector<LinkSpeed> speeds = weak;
-    for (const SlowReader& r : slowReadersOf8kbit()) readers.push_back(r);
+    for (SlowReader r : slowReadersOf8kbit()) {
+        r.slowerLink = true;
+        readers.push_back(r);
+    }
     speeds.insert(speeds.end(), k8kbitLinks.begin(), k8kbitLinks.end());
     const bool met =
         slowReadersOverLinks(folder, "lossy-links-flood", readers, speeds, kHeadsAtTheCapText, floodHeadsAtTheCap);
