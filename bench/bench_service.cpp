@@ -105,7 +105,7 @@
 //   service pushes them out, each case also alone by its name (see service/NewcomerCases.h):
 //   "churn" (140, 150 and 130 keep-alive connections from 50 addresses that renew their
 //   heads, and 140 heads' first bytes or idle connections) and "churn-addresses" (140
-//   such from 50, 100 and 200 addresses, then from 400 and 1,000 in turn).
+//   such from 50, 100 and 140 addresses, then from 200, 400 and 1,000 in turn).
 // - readers that take their answers at 1 KiB a second, beside floods and over throttled
 //   links (also alone: "slow-readers", see service/SlowReaders.h); readers that take the
 //   high-score page as it comes over lossy links of 12 and 16 kbit/s, beside a flood of
